@@ -1,0 +1,22 @@
+// Local dates and times as the program stores and compares them.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace kestrova {
+
+// A local date and time: days since 1899-12-30 00:00:00, the fraction being
+// the time of day. Earlier dates are negative, counted on the same line, so
+// the difference of two is always the number of days between them.
+using DateTime = double;
+
+// Exact for whole seconds.
+DateTime ToDateTime(const CivilTime& time);
+
+// The calendar date and time of day, to the nearest second.
+CivilTime ToCivilTime(DateTime date_time);
+
+// The present local time, whole seconds, from the current platform.
+DateTime Now();
+
+}  // namespace kestrova

@@ -1,0 +1,103 @@
+// System services behind one small interface, so the core and the windows
+// never call the operating system directly and tests can replace any of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// A local calendar date and time of day, whole seconds.
+struct CivilTime {
+  int year = 1899;
+  int month = 12;  // 1..12
+  int day = 30;    // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
+
+  friend bool operator==(const CivilTime&, const CivilTime&) = default;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Milliseconds since the system started, suspend included. 64 bits: never wraps.
+  virtual int64_t TickMilliseconds() = 0;
+
+  // The present local date and time, whole seconds.
+  virtual CivilTime LocalNow() = 0;
+
+  // `time` rendered in the user's short date format and long time format.
+  virtual std::string FormatShortDate(const CivilTime& time) = 0;
+  virtual std::string FormatLongTime(const CivilTime& time) = 0;
+
+  // The folder holding the running executable, ending in the path separator.
+  virtual std::string ExecutableFolder() = 0;
+
+  // The per-user data folder for this program (it may not exist yet),
+  // ending in the path separator.
+  virtual std::string UserDataFolder() = 0;
+
+  // Replaces the file at `path` with `contents` so that, whatever happens
+  // (a crash, a power cut), the file holds either its old or its new
+  // contents: a temporary file beside it is written, flushed to disk and
+  // renamed over it. Returns false, leaving the old file as it was, on failure.
+  virtual bool ReplaceFile(const std::string& path, std::string_view contents) = 0;
+
+  // Starts the system's text viewer on `path`, passed as one argument with
+  // no shell in between. Returns the started process's id, or 0 on failure.
+  virtual int64_t StartTextViewer(const std::string& path) = 0;
+
+  // Hands a web address or a document to the desktop's opener. Returns a
+  // value above 32 when the opener was started, 32 or less when not.
+  virtual int32_t OpenLocation(const std::string& target) = 0;
+
+  // Claims the right to be the only running copy, held until the process
+  // ends (the system releases it on any exit). False when another copy holds it.
+  virtual bool ClaimSingleInstance() = 0;
+};
+
+// The platform in use: the real one for this system unless a test set another.
+Platform& CurrentPlatform();
+
+// Makes `platform` current until called again; nullptr restores the real one.
+// The caller keeps ownership.
+void SetPlatformForTesting(Platform* platform);
+
+// Forwards every call to another platform; tests override only what they fake.
+class PlatformWrapper : public Platform {
+ public:
+  explicit PlatformWrapper(Platform& target) : target_(target) {}
+
+  int64_t TickMilliseconds() override { return target_.TickMilliseconds(); }
+  CivilTime LocalNow() override { return target_.LocalNow(); }
+  std::string FormatShortDate(const CivilTime& time) override {
+    return target_.FormatShortDate(time);
+  }
+  std::string FormatLongTime(const CivilTime& time) override {
+    return target_.FormatLongTime(time);
+  }
+  std::string ExecutableFolder() override { return target_.ExecutableFolder(); }
+  std::string UserDataFolder() override { return target_.UserDataFolder(); }
+  bool ReplaceFile(const std::string& path, std::string_view contents) override {
+    return target_.ReplaceFile(path, contents);
+  }
+  int64_t StartTextViewer(const std::string& path) override {
+    return target_.StartTextViewer(path);
+  }
+  int32_t OpenLocation(const std::string& target) override {
+    return target_.OpenLocation(target);
+  }
+  bool ClaimSingleInstance() override { return target_.ClaimSingleInstance(); }
+
+ protected:
+  Platform& target_;
+};
+
+// The real platform of this system; one per process.
+Platform& SystemPlatform();
+
+}  // namespace kestrova

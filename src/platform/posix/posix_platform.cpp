@@ -1,0 +1,181 @@
+// The platform on Linux and other POSIX systems.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace kestrova {
+namespace {
+
+constexpr char kTitle[] = "Kestrova";
+
+std::tm ToTm(const CivilTime& time) {
+  std::tm tm{};
+  tm.tm_year = time.year - 1900;
+  tm.tm_mon = time.month - 1;
+  tm.tm_mday = time.day;
+  tm.tm_hour = time.hour;
+  tm.tm_min = time.minute;
+  tm.tm_sec = time.second;
+  tm.tm_isdst = -1;
+  // Fills in the weekday, which some formats show.
+  std::tm normalised = tm;
+  if (timegm(&normalised) != -1) tm.tm_wday = normalised.tm_wday;
+  return tm;
+}
+
+// Formats with the user's LC_TIME without touching the process's C locale,
+// which the file code relies on.
+std::string FormatWithUserLocale(const CivilTime& time, nl_item pattern) {
+  static locale_t user_locale = [] {
+    locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    return loc ? loc : newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+  }();
+  const char* format = nl_langinfo_l(pattern, user_locale);
+  std::tm tm = ToTm(time);
+  char buffer[128];
+  size_t length = strftime_l(buffer, sizeof buffer, format, &tm, user_locale);
+  return std::string(buffer, length);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// Starts `program` with one argument, no shell. Returns its pid or 0.
+pid_t Spawn(const char* program, const std::string& argument) {
+  // Reap the openers we started before, so none lingers as a zombie.
+  static std::vector<pid_t> started;
+  std::erase_if(started, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+
+  pid_t pid = 0;
+  std::string program_name = program;
+  std::string arg = argument;
+  char* argv[] = {program_name.data(), arg.data(), nullptr};
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return 0;
+  started.push_back(pid);
+  return pid;
+}
+
+class PosixPlatform final : public Platform {
+ public:
+  int64_t TickMilliseconds() override {
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  }
+
+  CivilTime LocalNow() override {
+    time_t now = time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+  }
+
+  std::string FormatShortDate(const CivilTime& time) override {
+    return FormatWithUserLocale(time, D_FMT);
+  }
+
+  std::string FormatLongTime(const CivilTime& time) override {
+    return FormatWithUserLocale(time, T_FMT);
+  }
+
+  std::string ExecutableFolder() override {
+    char buffer[4096];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return "./";
+    return FolderOf(std::string(buffer, static_cast<size_t>(length)));
+  }
+
+  std::string UserDataFolder() override {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data_home && data_home[0] == '/') {
+      base = data_home;
+    } else {
+      const char* home = std::getenv("HOME");
+      base = std::string(home ? home : "") + "/.local/share";
+    }
+    return base + "/" + kTitle + "/";
+  }
+
+  bool ReplaceFile(const std::string& path, std::string_view contents) override {
+    const std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+      ::unlink(temporary.c_str());
+      return false;
+    }
+    // Make the rename itself durable.
+    int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
+    return true;
+  }
+
+  int64_t StartTextViewer(const std::string& path) override { return Spawn("xdg-open", path); }
+
+  int32_t OpenLocation(const std::string& target) override {
+    constexpr int32_t kStarted = 33;
+    constexpr int32_t kFileNotFound = 2;
+    return Spawn("xdg-open", target) != 0 ? kStarted : kFileNotFound;
+  }
+
+  bool ClaimSingleInstance() override {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string path = runtime && runtime[0] == '/'
+                           ? std::string(runtime) + "/" + kTitle + ".lock"
+                           : "/tmp/" + std::string(kTitle) + "-" + std::to_string(getuid()) + ".lock";
+    // Close-on-exec: a browser started from here must not inherit the claim.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // Cannot tell; running beats refusing to run.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      bool held_elsewhere = errno == EWOULDBLOCK;
+      ::close(fd);
+      return !held_elsewhere;
+    }
+    return true;  // The descriptor stays open, holding the lock, for the process's life.
+  }
+};
+
+}  // namespace
+
+Platform& SystemPlatform() {
+  static PosixPlatform platform;
+  return platform;
+}
+
+}  // namespace kestrova
