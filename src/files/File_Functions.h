@@ -38,8 +38,8 @@ struct SettingsValues {
   int32_t left = 0;  // main display left, twips
   // Small, medium, large selected: True is -1, False 0, or a number read from the file.
   std::array<double, 3> sizes{0, -1, 0};
-  double keep_log = 0;
-  double on_top = 0;
+  int16_t keep_log = 0;  // read as a number rounded to 16 bits
+  int16_t on_top = 0;
   double short_days = 7;
   double long_days = 30;
 };
