@@ -93,11 +93,17 @@ class PosixPlatform final : public Platform {
   }
 
   CivilTime LocalNow() override {
+    // The log scan asks for the present time several times per record; the
+    // local-time conversion is the costly part, and it changes once a second.
     time_t now = time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    if (now != cached_second_) {
+      std::tm tm{};
+      localtime_r(&now, &tm);
+      cached_now_ = CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                              tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+      cached_second_ = now;
+    }
+    return cached_now_;
   }
 
   std::string FormatShortDate(const CivilTime& time) override {
@@ -169,6 +175,10 @@ class PosixPlatform final : public Platform {
     }
     return true;  // The descriptor stays open, holding the lock, for the process's life.
   }
+
+ private:
+  time_t cached_second_ = -1;
+  CivilTime cached_now_;
 };
 
 }  // namespace
