@@ -1,0 +1,286 @@
+// Our window-and-control layer: plain objects holding what the windows show.
+// The windows are written once against these; a backend (FLTK, Win32, or the
+// headless one the tests use) mirrors them on screen and reports the user's
+// actions back into them. The model is the single source of truth.
+//
+// Positions and sizes are in twips (1/1440 inch), font sizes in points; the
+// backend scales them by the screen's real dpi.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrova::gui {
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Color {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct Font {
+  std::string name = "MS Sans Serif";
+  double size = 8.25;  // points
+  bool bold = false;
+  bool underline = false;
+
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+// Button codes as mouse events report them.
+enum class MouseButton { kLeft = 1, kRight = 2, kMiddle = 4 };
+
+enum class ControlKind { kLabel, kCommandButton, kCheckBox, kOptionButton, kTextBox, kFrame };
+
+enum class Alignment { kLeft, kCenter };
+
+// What changed on a control or a form, so a backend updates just that.
+enum class Property {
+  kText,     // control text or form caption
+  kValue,    // check box or option button value
+  kRect,     // control position and size, or form outer position and size
+  kFont,
+  kColor,
+  kTooltip,
+  kVisible,
+  kEnabled,
+  kTopMost,  // form only
+};
+
+class Form;
+
+class Control {
+ public:
+  Control(Form& form, ControlKind kind, std::string name, int index, Control* container);
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Form& form() const { return form_; }
+  ControlKind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  int index() const { return index_; }  // place in a control array, 0 when alone
+  Control* container() const { return container_; }  // the frame it sits in, or null
+
+  // Caption of a label, button, check box, option button or frame; a text box's text.
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+
+  // Check box: 0 unchecked, 1 checked. Option button: 1 selected, 0 not.
+  // A change runs on_click, whether the user or code made it; selecting an
+  // option button clears the other option buttons in the same container.
+  int value() const { return value_; }
+  void SetValue(int value);
+
+  // Relative to the container's client area (the frame's, else the form's).
+  const Rect& rect() const { return rect_; }
+  void SetRect(const Rect& rect);
+
+  const Font& font() const { return font_; }
+  void SetFont(const Font& font);
+
+  const Color& fore_color() const { return fore_color_; }
+  void SetForeColor(const Color& color);
+
+  const std::string& tooltip() const { return tooltip_; }
+  void SetTooltip(std::string tooltip);
+
+  bool visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  Alignment alignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment) { alignment_ = alignment; }
+
+  // The user's actions, reported by the backend (and by tests).
+  // A click toggles a check box, selects an option button, then runs on_click.
+  void Click();
+  void MouseDown(MouseButton button);
+  void MouseUp(MouseButton button);
+  // The user typed into a text box: the text changes without a click.
+  void UserEdited(std::string text);
+
+  std::function<void()> on_click;
+  std::function<void(MouseButton)> on_mouse_down;
+  std::function<void(MouseButton)> on_mouse_up;
+
+  // Backend's handle to the native control; the model never looks inside.
+  void* native = nullptr;
+
+ private:
+  void Changed(Property property);
+
+  Form& form_;
+  ControlKind kind_;
+  std::string name_;
+  int index_;
+  Control* container_;
+  std::string text_;
+  int value_ = 0;
+  Rect rect_;
+  Font font_;
+  Color fore_color_;
+  std::string tooltip_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  Alignment alignment_ = Alignment::kLeft;
+};
+
+class Timer {
+ public:
+  explicit Timer(Form& form) : form_(form) {}
+
+  int interval_ms() const { return interval_ms_; }
+  // Sets when the next tick comes, counted from now; also the period after it.
+  void SetInterval(int interval_ms);
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  // Called by the backend when the interval has passed.
+  void Tick();
+
+  std::function<void()> on_tick;
+
+  void* native = nullptr;
+
+ private:
+  Form& form_;
+  int interval_ms_ = 0;
+  bool enabled_ = false;
+};
+
+enum class BorderStyle {
+  kNone,             // no frame and no title bar
+  kFixedSingle,      // fixed frame with a title bar
+  kFixedDialog,      // dialog frame with a title bar
+};
+
+class Form {
+ public:
+  explicit Form(std::string name);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  // --- Design: set before the form is first shown ---
+  const std::string& caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  BorderStyle border_style = BorderStyle::kFixedSingle;
+  bool control_box = true;  // the close button
+  bool show_in_taskbar = true;
+
+  // Outer position and size. Until the position is set (by code or a
+  // restored setting), the system places the window.
+  const Rect& rect() const { return rect_; }
+  bool position_set() const { return position_set_; }
+  void SetRect(const Rect& rect);
+  void SetPosition(int left, int top);
+  void SetSize(int width, int height);
+  // Sets the outer size from a client size, for this border style.
+  void SetClientSize(int width, int height);
+  int client_width() const;
+  int client_height() const;
+  // Frame thickness on each side for this border style, twips.
+  int frame_twips() const;
+
+  // --- Controls and the timer ---
+  Control& AddControl(ControlKind kind, std::string name, const Rect& rect, std::string text,
+                      Control* container = nullptr, int index = 0);
+  // The control `name`(`index`), or null.
+  Control* Find(const std::string& name, int index = 0) const;
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  Timer& AddTimer();
+  const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
+
+  // --- Showing ---
+  bool visible() const { return visible_; }
+  void Show();       // modeless
+  void ShowModal();  // returns once the form is hidden or destroyed
+  void Hide();
+
+  // Keeps the window above all ordinary windows, or not.
+  bool top_most() const { return top_most_; }
+  void SetTopMost(bool top_most);
+
+  // Lets the system move the window with the mouse until the button is
+  // released, as if its title bar had been grabbed.
+  void BeginMoveDrag();
+
+  // The user or the system asks to close the window; runs on_close_request.
+  void RequestClose();
+  std::function<void()> on_close_request;
+
+  // Called by the backend after the user or the window manager moved the window.
+  void MovedByUser(int left, int top);
+
+  void* native = nullptr;
+
+ private:
+  friend class Control;
+  friend class Timer;
+  void Changed(Property property);
+
+  std::string name_;
+  std::string caption_;
+  Rect rect_;
+  bool position_set_ = false;
+  bool visible_ = false;
+  bool top_most_ = false;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<std::unique_ptr<Timer>> timers_;
+};
+
+// --- Message boxes ---
+
+enum class MessageButtons { kOk, kYesNo };
+enum class MessageIcon { kNone, kQuestion };
+enum MessageAnswer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
+
+// The system's modal message box; gives the answer's code.
+int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
+               MessageIcon icon = MessageIcon::kNone);
+
+// --- Backends ---
+
+// Realises forms on a screen. Forms attach when first shown (or when a
+// backend needs them earlier) and detach when destroyed.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual void FormChanged(Form& form, Property property) = 0;
+  virtual void ControlChanged(Control& control, Property property) = 0;
+  virtual void TimerChanged(Timer& timer) = 0;
+  virtual void Show(Form& form) = 0;
+  virtual void ShowModal(Form& form) = 0;
+  virtual void Hide(Form& form) = 0;
+  // The form is being destroyed: release everything native it holds.
+  virtual void Destroy(Form& form) = 0;
+  virtual void BeginMoveDrag(Form& form) = 0;
+  virtual int MessageBox(const std::string& text, const std::string& title,
+                         MessageButtons buttons, MessageIcon icon) = 0;
+};
+
+// The backend in use; the headless one until the program or a test sets another.
+Backend& CurrentBackend();
+void SetBackend(Backend* backend);  // null restores the headless backend
+
+}  // namespace kestrova::gui
