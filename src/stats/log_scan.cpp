@@ -1,0 +1,64 @@
+// Sums a session log's records into the report periods.
+#include <limits>
+
+#include "clock/Time_Functions.h"
+#include "core/values.h"
+#include "stats/stats.h"
+
+namespace kestrova {
+namespace {
+
+// Adds one session to a group. The seconds go in before the count, so when
+// the count would pass 32767 the group keeps the seconds and the scan stops.
+bool AddSession(double& total, int16_t& count, int32_t seconds) {
+  total += seconds;
+  if (count == std::numeric_limits<int16_t>::max()) return false;
+  ++count;
+  return true;
+}
+
+// One record: the start, the last-seen time (read, so that it must be a
+// date-time, and not used) and the uptime in seconds. Throws as the readers do.
+struct Session {
+  DateTime start;
+  int32_t seconds;
+};
+
+Session ReadSession(FieldReader& reader) {
+  Session session;
+  session.start = reader.ReadDateTime();
+  reader.ReadDateTime();
+  session.seconds = DurationSeconds(reader.ReadText());
+  return session;
+}
+
+}  // namespace
+
+void ScanLogText(std::string_view text, int16_t short_days, int16_t long_days,
+                 const std::function<DateTime()>& now, PeriodTotals& totals) {
+  // The present time is read again for each use: a scan that runs across a
+  // second boundary sees the clock move, as every other reader of it does.
+  FieldReader reader(text);
+  try {
+    while (!reader.AtEnd()) {
+      const Session session = ReadSession(reader);
+      const auto age = [&] { return now() - session.start; };
+      if (!AddSession(totals.all_total, totals.all_count, session.seconds)) return;
+      if (age() < long_days && !AddSession(totals.long_total, totals.long_count, session.seconds)) {
+        return;
+      }
+      if (age() < short_days &&
+          !AddSession(totals.short_total, totals.short_count, session.seconds)) {
+        return;
+      }
+      // 32767.5 days or more does not fit: RoundToInt16 throws and the scan ends.
+      if (age() > totals.oldest_age) totals.oldest_age = RoundToInt16(age());
+    }
+  } catch (const ConversionError&) {
+    // A damaged record ends the scan; the records before it stand.
+  } catch (const OverflowError&) {
+    // So does an uptime or an age that does not fit.
+  }
+}
+
+}  // namespace kestrova
