@@ -1,0 +1,216 @@
+// The platform on Windows.
+#include "platform/platform.h"
+// Before <windows.h>, whose ReplaceFile macro would rename our method.
+#include <windows.h>
+// These build on <windows.h>.
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <iterator>
+
+#include "version.h"
+
+// Ours is the method of Platform, not the system call.
+#undef ReplaceFile
+
+namespace kestrova {
+namespace {
+
+// Paths and texts cross the interface in the ANSI code page, as the files and
+// captions are ANSI text; the wide calls get them converted.
+std::wstring Widen(std::string_view text) {
+  if (text.empty()) return {};
+  int length =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+// `lossless`, when given, tells whether every character had an ANSI form.
+std::string Narrow(std::wstring_view wide, bool* lossless = nullptr) {
+  if (lossless) *lossless = true;
+  if (wide.empty()) return {};
+  BOOL used_default = FALSE;
+  int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                   0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
+                      nullptr, lossless ? &used_default : nullptr);
+  if (lossless) *lossless = !used_default;
+  return text;
+}
+
+// A folder as ANSI text. A name with characters the code page lacks would
+// come out with "?" in it and name nothing, so such a folder is given by its
+// short (8.3) name, which is plain ASCII, where the volume keeps short names.
+std::string NarrowFolder(const std::wstring& folder) {
+  bool lossless = true;
+  std::string text = Narrow(folder, &lossless);
+  if (lossless) return text;
+  DWORD length = GetShortPathNameW(folder.c_str(), nullptr, 0);
+  if (length == 0) return text;
+  std::wstring short_name(length, L'\0');
+  length = GetShortPathNameW(folder.c_str(), short_name.data(), length);
+  short_name.resize(length);
+  std::string short_text = Narrow(short_name, &lossless);
+  return lossless ? short_text : text;
+}
+
+std::wstring WithSeparator(std::wstring folder) {
+  if (folder.empty() || (folder.back() != L'\\' && folder.back() != L'/')) folder += L'\\';
+  return folder;
+}
+
+SYSTEMTIME ToSystemTime(const CivilTime& time) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(time.year);
+  st.wMonth = static_cast<WORD>(time.month);
+  st.wDay = static_cast<WORD>(time.day);
+  st.wHour = static_cast<WORD>(time.hour);
+  st.wMinute = static_cast<WORD>(time.minute);
+  st.wSecond = static_cast<WORD>(time.second);
+  return st;  // The formatters work out the weekday themselves.
+}
+
+bool WriteAll(HANDLE file, std::string_view data) {
+  while (!data.empty()) {
+    DWORD chunk = data.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(data.size());
+    DWORD written = 0;
+    if (!WriteFile(file, data.data(), chunk, &written, nullptr) || written == 0) return false;
+    data.remove_prefix(written);
+  }
+  return true;
+}
+
+class Win32Platform final : public Platform {
+ public:
+  int64_t TickMilliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
+
+  CivilTime LocalNow() override {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    return CivilTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+  }
+
+  std::string FormatShortDate(const CivilTime& time) override {
+    SYSTEMTIME st = ToSystemTime(time);
+    wchar_t buffer[128];
+    int length = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer,
+                                 static_cast<int>(std::size(buffer)), nullptr);
+    // The length counts the terminating null, which is no part of the text.
+    return length > 0 ? Narrow(std::wstring_view(buffer, static_cast<size_t>(length) - 1)) : "";
+  }
+
+  std::string FormatLongTime(const CivilTime& time) override {
+    SYSTEMTIME st = ToSystemTime(time);
+    wchar_t buffer[128];
+    int length = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &st, nullptr, buffer,
+                                 static_cast<int>(std::size(buffer)));
+    return length > 0 ? Narrow(std::wstring_view(buffer, static_cast<size_t>(length) - 1)) : "";
+  }
+
+  std::string ExecutableFolder() override {
+    // The path may exceed MAX_PATH; grow until it fits.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length == 0) return ".\\";
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(path.size() * 2);
+    }
+    // Keeping the separator keeps a drive root like D:\ to one backslash.
+    size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return ".\\";
+    return NarrowFolder(path.substr(0, separator + 1));
+  }
+
+  std::string UserDataFolder() override {
+    std::wstring base;
+    PWSTR known = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known))) base = known;
+    CoTaskMemFree(known);
+    if (base.empty()) {
+      wchar_t buffer[MAX_PATH];
+      DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, MAX_PATH);
+      if (length > 0 && length < MAX_PATH) base.assign(buffer, length);
+    }
+    if (base.empty()) return "";  // No such folder here; callers keep to the program folder.
+    return NarrowFolder(WithSeparator(base)) + kAppTitle + "\\";
+  }
+
+  bool ReplaceFile(const std::string& path, std::string_view contents) override {
+    const std::wstring target = Widen(path);
+    const std::wstring temporary = Widen(path + ".tmp");
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = WriteAll(file, contents) && FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+    // Unlike rename(2), this replaces an existing file only when told to, and
+    // write-through returns only when the move itself is on disk.
+    if (!ok || !MoveFileExW(temporary.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      DeleteFileW(temporary.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  int64_t StartTextViewer(const std::string& path) override {
+    // Quoted, so a path with blanks stays one argument; no shell reads it.
+    std::wstring command = L"notepad.exe \"" + Widen(path) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      return 0;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return process.dwProcessId;
+  }
+
+  int32_t OpenLocation(const std::string& target) override {
+    // Some shell handlers are COM objects and need COM on the calling thread.
+    static const HRESULT com =
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    (void)com;
+    std::string folder(MAX_PATH, '\0');
+    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+    if (length > folder.size()) {
+      folder.resize(length);
+      length = GetCurrentDirectoryA(length, folder.data());
+    }
+    folder.resize(length <= folder.size() ? length : 0);
+    HINSTANCE result = ShellExecuteA(nullptr, nullptr, target.c_str(), "2",
+                                     folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(result));
+  }
+
+  bool ClaimSingleInstance() override {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Kestrova.SingleInstance");
+    if (mutex == nullptr) return true;  // Cannot tell; running beats refusing to run.
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+      CloseHandle(mutex);
+      return false;
+    }
+    return true;  // The handle stays open, holding the name, for the process's life.
+  }
+};
+
+}  // namespace
+
+Platform& SystemPlatform() {
+  static Win32Platform platform;
+  return platform;
+}
+
+}  // namespace kestrova
