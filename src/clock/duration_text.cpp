@@ -33,7 +33,19 @@ char* PutPart(char* out, int value) {
 
 // One field of a duration text as a whole number; a field that is not
 // numeric as a whole is a ConversionError.
-int32_t FieldValue(std::string_view field) { return RoundToInt32(ParseNumber(field)); }
+int32_t FieldValue(std::string_view field) {
+  // Plain digits, as every record holds, are read directly: the log scan
+  // reads four fields per record.
+  if (!field.empty() && field.size() <= 9) {
+    int32_t value = 0;
+    for (const char c : field) {
+      if (c < '0' || c > '9') return RoundToInt32(ParseNumber(field));
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  }
+  return RoundToInt32(ParseNumber(field));
+}
 
 // 32-bit arithmetic that raises OverflowError instead of wrapping.
 int32_t Checked(int64_t value) {
