@@ -2,37 +2,151 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+
+#include "version.h"
 
 namespace kestrova {
 namespace {
 
-TEST(PlatformTest, ExecutableFolderEndsInSeparator) {
-  std::string folder = CurrentPlatform().ExecutableFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_TRUE(folder.back() == '/' || folder.back() == '\\') << folder;
-  EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
-}
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+constexpr char kTestProgram[] = "core_tests.exe";
+#else
+constexpr char kSeparator = '/';
+constexpr char kTestProgram[] = "core_tests";
+#endif
 
-TEST(PlatformTest, ReplaceFileSwapsWholeContentsAndLeavesNoTemporary) {
-  auto folder = std::filesystem::temp_directory_path() / "kestrova_platform_test";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::string path = (folder / "file.ini").string();
-
-  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "old contents\r\n"));
-  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "new\r\n"));
+// Opens by the narrow path, as the file code does, and closes before
+// returning: Windows will not delete or replace a file that is still open.
+std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream read;
   read << in.rdbuf();
-  EXPECT_EQ(read.str(), "new\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
-
-  EXPECT_FALSE(CurrentPlatform().ReplaceFile((folder / "no-such-folder" / "x").string(), "x"));
-  std::filesystem::remove_all(folder);
+  return read.str();
 }
+
+class PlatformFileTest : public testing::Test {
+ protected:
+  PlatformFileTest() : folder_(std::filesystem::temp_directory_path() / "kestrova_platform_test") {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  ~PlatformFileTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::string PathOf(const std::string& name) const { return folder_.string() + kSeparator + name; }
+  size_t FileCount() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder_), {}));
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST(PlatformTest, ExecutableFolderIsTheAbsoluteFolderOfTheProgram) {
+  std::string folder = CurrentPlatform().ExecutableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), kSeparator) << folder;
+  EXPECT_FALSE(folder.size() >= 2 && folder[folder.size() - 2] == kSeparator) << folder;
+  EXPECT_TRUE(std::filesystem::path(folder).is_absolute()) << folder;
+  // Tests run from elsewhere under Wine, which catches the current folder
+  // being taken for the program's.
+  EXPECT_TRUE(std::filesystem::exists(folder + kTestProgram)) << folder;
+}
+
+TEST(PlatformTest, UserDataFolderIsThePrograms) {
+  std::string folder = CurrentPlatform().UserDataFolder();
+  std::string ending = kSeparator + std::string(kAppTitle) + kSeparator;
+  ASSERT_GT(folder.size(), ending.size()) << folder;
+  EXPECT_EQ(folder.substr(folder.size() - ending.size()), ending);
+#ifdef _WIN32
+  // The per-user local application data folder exists in every profile.
+  EXPECT_TRUE(std::filesystem::is_directory(folder.substr(0, folder.size() - ending.size() + 1)))
+      << folder;
+#endif
+}
+
+TEST(PlatformTest, LocalNowAgreesWithTheRuntimesLocalTime) {
+  std::time_t before = std::time(nullptr);
+  CivilTime now = CurrentPlatform().LocalNow();
+  std::time_t after = std::time(nullptr);
+  auto civil = [](std::time_t t) {
+    std::tm tm = *std::localtime(&t);
+    return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+  };
+  EXPECT_TRUE(now == civil(before) || now == civil(after))
+      << now.year << "-" << now.month << "-" << now.day << " " << now.hour << ":" << now.minute
+      << ":" << now.second;
+}
+
+TEST(PlatformTest, DateAndTimeFormatsGiveTheFieldsAsPlainText) {
+  // Day, minute and second are distinct and above 12, so the user's pattern
+  // can neither name nor confuse them.
+  CivilTime time{2024, 11, 27, 13, 45, 56};
+  std::string date = CurrentPlatform().FormatShortDate(time);
+  std::string clock = CurrentPlatform().FormatLongTime(time);
+  EXPECT_EQ(date.find('\0'), std::string::npos);
+  EXPECT_EQ(clock.find('\0'), std::string::npos);
+  EXPECT_NE(date.find("27"), std::string::npos) << date;
+  EXPECT_NE(date.find("24"), std::string::npos) << date;
+  EXPECT_NE(clock.find("45"), std::string::npos) << clock;
+  EXPECT_NE(clock.find("56"), std::string::npos) << clock;
+}
+
+TEST_F(PlatformFileTest, ReplaceFileSwapsWholeContentsAndLeavesNoTemporary) {
+  std::string path = PathOf("file.ini");
+  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "old contents\r\n"));
+  // Over an existing file: plain rename refuses this on Windows.
+  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "new\r\n"));
+  EXPECT_EQ(ReadWhole(path), "new\r\n");
+  EXPECT_EQ(FileCount(), 1u);
+
+  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, ""));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(ReadWhole(path), "");
+
+  EXPECT_FALSE(CurrentPlatform().ReplaceFile(PathOf("no-such-folder") + kSeparator + "x", "x"));
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(PlatformFileTest, ReplaceFileTakesTheSameNarrowPathsAsTheFileCode) {
+  // A name beyond ASCII, in the code page the C runtime opens narrow paths with.
+  std::string path = PathOf("caf\xE9 log.ini");
+  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "x\r\n"));
+  EXPECT_EQ(ReadWhole(path), "x\r\n");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(PlatformFileTest, ReplaceFileOverAFileHeldOpenKeepsOneWholeVersion) {
+  // Windows refuses to replace a file another reader holds open: the call
+  // must then fail cleanly. Elsewhere it succeeds. Either way one whole
+  // version remains, and no temporary.
+  std::string path = PathOf("held.log");
+  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "old\r\n"));
+  std::ifstream reader(path, std::ios::binary);
+  ASSERT_TRUE(reader.is_open());
+  bool replaced = CurrentPlatform().ReplaceFile(path, "new\r\n");
+  reader.close();
+  EXPECT_EQ(ReadWhole(path), replaced ? "new\r\n" : "old\r\n");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+#ifdef _WIN32
+// Windows only: on Linux the claim is a lock file that the end-to-end runs of
+// the real program share, and holding it here could refuse their start.
+TEST(PlatformTest, ClaimSingleInstanceRefusesAnyLaterClaim) {
+  CurrentPlatform().ClaimSingleInstance();  // True unless a real copy is running.
+  EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance());
+  EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance());
+}
+#endif
 
 }  // namespace
 }  // namespace kestrova
