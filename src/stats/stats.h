@@ -34,6 +34,8 @@ struct PeriodTotals {
   int16_t long_count = 0;
   int16_t all_count = 0;
   int16_t oldest_age = 0;  // days
+
+  friend bool operator==(const PeriodTotals&, const PeriodTotals&) = default;
 };
 
 // Adds the records of a log's text into `totals`: a session counts in a
