@@ -50,9 +50,9 @@ enum class Alignment { kLeft, kCenter };
 
 // What changed on a control or a form, so a backend updates just that.
 enum class Property {
-  kText,     // control text or form caption
-  kValue,    // check box or option button value
-  kRect,     // control position and size, or form outer position and size
+  kText,   // control text or form caption
+  kValue,  // check box or option button value
+  kRect,   // control position and size, or form outer position and size
   kFont,
   kColor,
   kTooltip,
@@ -72,16 +72,21 @@ class Control {
   Form& form() const { return form_; }
   ControlKind kind() const { return kind_; }
   const std::string& name() const { return name_; }
-  int index() const { return index_; }  // place in a control array, 0 when alone
+  int index() const { return index_; }               // place in a control array, 0 when alone
   Control* container() const { return container_; }  // the frame it sits in, or null
 
   // Caption of a label, button, check box, option button or frame; a text box's text.
   const std::string& text() const { return text_; }
   void SetText(std::string text);
 
-  // Check box: 0 unchecked, 1 checked. Option button: 1 selected, 0 not.
-  // A change runs on_click, whether the user or code made it; selecting an
-  // option button clears the other option buttons in the same container.
+  // Check box: 0 unchecked, 1 checked; any other value is refused with
+  // std::invalid_argument and changes nothing. Option button: 1 selected, 0
+  // not (any value other than 0 selects it).
+  // Whether the user or code makes it, a change of a check box runs
+  // on_click; an option button runs it when it becomes selected (not when
+  // cleared). Selecting an option button clears the other option buttons in
+  // the same container, running nothing for them. Setting the value a
+  // control already has runs nothing.
   int value() const { return value_; }
   void SetValue(int value);
 
@@ -107,12 +112,16 @@ class Control {
   Alignment alignment() const { return alignment_; }
   void SetAlignment(Alignment alignment) { alignment_ = alignment; }
 
-  // The user's actions, reported by the backend (and by tests).
-  // A click toggles a check box, selects an option button, then runs on_click.
+  // The user's actions, reported by the backend (and by tests). A disabled
+  // control ignores them.
+  // A click toggles a check box or selects an option button (through
+  // SetValue, so on_click runs once, and not at all for an option button
+  // already selected); other kinds just run on_click.
   void Click();
   void MouseDown(MouseButton button);
   void MouseUp(MouseButton button);
-  // The user typed into a text box: the text changes without a click.
+  // The user typed into a text box: the text changes without a click and
+  // without telling the backend, which already shows it.
   void UserEdited(std::string text);
 
   std::function<void()> on_click;
@@ -152,7 +161,8 @@ class Timer {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
-  // Called by the backend when the interval has passed.
+  // Called by the backend when the interval has passed; runs on_tick while
+  // the timer is enabled. A timer ticks whether or not its form is shown.
   void Tick();
 
   std::function<void()> on_tick;
@@ -166,11 +176,13 @@ class Timer {
 };
 
 enum class BorderStyle {
-  kNone,             // no frame and no title bar
-  kFixedSingle,      // fixed frame with a title bar
-  kFixedDialog,      // dialog frame with a title bar
+  kNone,         // no frame and no title bar
+  kFixedSingle,  // fixed frame with a title bar
+  kFixedDialog,  // dialog frame with a title bar
 };
 
+// A top-level window. Destroying it (deleting it) first hands it to the
+// backend's Destroy, which releases its native window and timers.
 class Form {
  public:
   explicit Form(std::string name);
@@ -198,8 +210,12 @@ class Form {
   void SetClientSize(int width, int height);
   int client_width() const;
   int client_height() const;
-  // Frame thickness on each side for this border style, twips.
+  // Frame thickness on each side for this border style, twips: 0 for kNone,
+  // 45 (3 pixels) for the framed styles.
   int frame_twips() const;
+  // Title bar height for this border style, twips: 0 for kNone, 270
+  // (18 pixels) for the styles with a title bar.
+  int caption_twips() const;
 
   // --- Controls and the timer ---
   Control& AddControl(ControlKind kind, std::string name, const Rect& rect, std::string text,
@@ -212,8 +228,10 @@ class Form {
 
   // --- Showing ---
   bool visible() const { return visible_; }
-  void Show();       // modeless
-  void ShowModal();  // returns once the form is hidden or destroyed
+  void Show();  // modeless
+  // Returns once the form is hidden or destroyed; the caller must not touch
+  // the form afterwards unless it knows the form still exists.
+  void ShowModal();
   void Hide();
 
   // Keeps the window above all ordinary windows, or not.
@@ -228,7 +246,8 @@ class Form {
   void RequestClose();
   std::function<void()> on_close_request;
 
-  // Called by the backend after the user or the window manager moved the window.
+  // Called by the backend after the user or the window manager moved the
+  // window, or placed it when first shown. Tells the backend nothing back.
   void MovedByUser(int left, int top);
 
   void* native = nullptr;
@@ -260,8 +279,16 @@ int MessageBox(const std::string& text, const std::string& title, MessageButtons
 
 // --- Backends ---
 
-// Realises forms on a screen. Forms attach when first shown (or when a
-// backend needs them earlier) and detach when destroyed.
+// Realises forms on a screen. The contract is small on purpose:
+// - A form is realised when the backend first shows it (Show or ShowModal),
+//   from the model's whole state at that moment; the backend marks it by
+//   setting Form::native (non-null). It may realise a form earlier if it needs.
+// - FormChanged, ControlChanged, Hide and BeginMoveDrag come only for
+//   realised forms; changes before that are simply read at realisation.
+// - TimerChanged comes for every timer, realised form or not: the main
+//   display keeps ticking while it has never been shown.
+// - Destroy comes for every form being deleted, realised or not (its timers
+//   must stop); the form's members are still intact during the call.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -275,8 +302,11 @@ class Backend {
   // The form is being destroyed: release everything native it holds.
   virtual void Destroy(Form& form) = 0;
   virtual void BeginMoveDrag(Form& form) = 0;
-  virtual int MessageBox(const std::string& text, const std::string& title,
-                         MessageButtons buttons, MessageIcon icon) = 0;
+  virtual int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
+                         MessageIcon icon) = 0;
+  // The work areas of the screens, in twips of the desktop's coordinates.
+  // Empty when the backend cannot tell (then any position is accepted).
+  virtual std::vector<Rect> ScreenRects() { return {}; }
 };
 
 // The backend in use; the headless one until the program or a test sets another.

@@ -1,0 +1,241 @@
+// The window-and-control model: values, option groups, clicks, what the
+// backend is told, and windows created on first use.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gui/first_use.h"
+#include "gui/gui.h"
+#include "gui/headless_backend.h"
+
+namespace kestrova::gui {
+namespace {
+
+// Counts what reaches the backend, to check when it is told.
+class CountingBackend : public HeadlessBackend {
+ public:
+  void FormChanged(Form& form, Property property) override {
+    ++form_changes;
+    HeadlessBackend::FormChanged(form, property);
+  }
+  void ControlChanged(Control&, Property) override { ++control_changes; }
+  void TimerChanged(Timer&) override { ++timer_changes; }
+
+  int form_changes = 0;
+  int control_changes = 0;
+  int timer_changes = 0;
+};
+
+class GuiModelTest : public ::testing::Test {
+ protected:
+  GuiModelTest() { SetBackend(&backend_); }
+  ~GuiModelTest() override { SetBackend(nullptr); }
+
+  CountingBackend backend_;
+};
+
+TEST_F(GuiModelTest, OptionGroupsAreTheirContainers) {
+  Form form("frmTest");
+  Control& frame_a = form.AddControl(ControlKind::kFrame, "frmA", {}, "A");
+  Control& frame_b = form.AddControl(ControlKind::kFrame, "frmB", {}, "B");
+  std::vector<Control*> a, b;
+  std::vector<std::string> clicks;
+  for (int i = 0; i < 3; ++i) {
+    a.push_back(&form.AddControl(ControlKind::kOptionButton, "optA", {}, "", &frame_a, i));
+    b.push_back(&form.AddControl(ControlKind::kOptionButton, "optB", {}, "", &frame_b, i));
+    a[i]->on_click = [&clicks, i] { clicks.push_back("A" + std::to_string(i)); };
+    b[i]->on_click = [&clicks, i] { clicks.push_back("B" + std::to_string(i)); };
+  }
+  a[1]->SetValue(1);
+  b[0]->SetValue(1);
+  a[2]->SetValue(-1);  // any non-zero value selects
+  EXPECT_EQ(a[0]->value(), 0);
+  EXPECT_EQ(a[1]->value(), 0);  // cleared by its neighbour, no click for it
+  EXPECT_EQ(a[2]->value(), 1);
+  EXPECT_EQ(b[0]->value(), 1);  // the other frame is another group
+  EXPECT_EQ(clicks, (std::vector<std::string>{"A1", "B0", "A2"}));
+
+  clicks.clear();
+  a[2]->SetValue(1);  // already selected: nothing
+  a[2]->Click();      // the user clicking the selected one: nothing either
+  a[2]->SetValue(0);  // clearing runs nothing and leaves none selected
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(a[0]->value() + a[1]->value() + a[2]->value(), 0);
+
+  a[0]->Click();
+  EXPECT_EQ(a[0]->value(), 1);
+  EXPECT_EQ(clicks, std::vector<std::string>{"A0"});
+}
+
+TEST_F(GuiModelTest, CheckBoxRunsItsClickOnEveryChange) {
+  Form form("frmTest");
+  Control& check = form.AddControl(ControlKind::kCheckBox, "chkTest", {}, "Test");
+  std::vector<int> seen;  // the value on_click sees
+  check.on_click = [&] { seen.push_back(check.value()); };
+
+  check.SetValue(1);
+  check.SetValue(1);  // unchanged: no click
+  check.Click();      // the user unchecks it
+  check.Click();
+  check.SetValue(0);
+  EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 0}));
+
+  // A check box holds 0 or 1; anything else is refused and changes nothing.
+  for (int bad : {-1, 2, 5}) {
+    EXPECT_THROW(check.SetValue(bad), std::invalid_argument) << bad;
+    EXPECT_EQ(check.value(), 0);
+  }
+  EXPECT_EQ(seen.size(), 4u);
+
+  check.SetEnabled(false);
+  check.Click();
+  EXPECT_EQ(check.value(), 0);
+}
+
+TEST_F(GuiModelTest, UserActionsReachTheirHandlers) {
+  Form form("frmTest");
+  Control& label = form.AddControl(ControlKind::kLabel, "lblTest", {}, "x");
+  Control& text = form.AddControl(ControlKind::kTextBox, "txtTest", {}, "7");
+  std::vector<std::string> seen;
+  label.on_click = [&] { seen.push_back("click"); };
+  label.on_mouse_down = [&](MouseButton b) { seen.push_back("down" + std::to_string(int(b))); };
+  label.on_mouse_up = [&](MouseButton b) { seen.push_back("up" + std::to_string(int(b))); };
+  text.on_click = [&] { seen.push_back("text click"); };
+
+  label.MouseDown(MouseButton::kRight);
+  label.MouseUp(MouseButton::kRight);
+  label.Click();
+  text.UserEdited("45");
+  EXPECT_EQ(seen, (std::vector<std::string>{"down2", "up2", "click"}));
+  EXPECT_EQ(text.text(), "45");
+}
+
+TEST_F(GuiModelTest, BackendHearsOnlyOfRealisedFormsButAlwaysOfTimers) {
+  Form form("frmTest");
+  Control& label = form.AddControl(ControlKind::kLabel, "lblTest", {}, "x");
+  Timer& timer = form.AddTimer();
+
+  label.SetText("hidden");
+  form.SetCaption("Caption");
+  form.SetTopMost(true);
+  form.BeginMoveDrag();
+  form.Hide();
+  timer.SetInterval(1000);
+  timer.SetEnabled(true);
+  EXPECT_EQ(backend_.control_changes, 0);
+  EXPECT_EQ(backend_.form_changes, 0);
+  EXPECT_EQ(backend_.timer_changes, 2);
+  EXPECT_TRUE(backend_.events().empty());
+  EXPECT_TRUE(form.top_most());  // kept, for the backend to read when it realises the form
+
+  form.Show();
+  ASSERT_NE(form.native, nullptr);
+  label.SetText("shown");
+  label.SetText("shown");  // unchanged: not told
+  form.SetTopMost(true);   // told again, even unchanged
+  form.BeginMoveDrag();
+  form.Hide();
+  EXPECT_EQ(backend_.control_changes, 1);
+  EXPECT_EQ(backend_.events(), (std::vector<std::string>{"show frmTest", "topmost frmTest 1",
+                                                         "drag frmTest", "hide frmTest"}));
+}
+
+TEST_F(GuiModelTest, TimerTicksOnlyWhileEnabled) {
+  Form form("frmTest");
+  Timer& timer = form.AddTimer();
+  int ticks = 0;
+  timer.on_tick = [&] { ++ticks; };
+  timer.Tick();
+  timer.SetEnabled(true);
+  timer.Tick();
+  timer.SetEnabled(false);
+  timer.Tick();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(GuiModelTest, GeometryOfBorderStyles) {
+  Form framed("frmFramed");
+  framed.SetClientSize(5460, 3840);
+  EXPECT_EQ(framed.frame_twips(), 45);
+  EXPECT_EQ(framed.rect().width, 5460 + 90);
+  EXPECT_EQ(framed.client_width(), 5460);
+  EXPECT_EQ(framed.client_height(), 3840);
+  EXPECT_FALSE(framed.position_set());  // a size alone leaves the placing to the system
+
+  Form bare("frmBare");
+  bare.border_style = BorderStyle::kNone;
+  bare.SetClientSize(1185, 255);
+  EXPECT_EQ(bare.frame_twips(), 0);
+  EXPECT_EQ(bare.rect(), (Rect{0, 0, 1185, 255}));
+
+  bare.SetPosition(300, 200);
+  EXPECT_TRUE(bare.position_set());
+  EXPECT_EQ(bare.rect(), (Rect{300, 200, 1185, 255}));
+  bare.MovedByUser(600, 900);
+  EXPECT_EQ(bare.rect(), (Rect{600, 900, 1185, 255}));
+}
+
+TEST_F(GuiModelTest, MessageBoxesAnswerFromTheScript) {
+  backend_.QueueAnswer(kAnswerYes);
+  EXPECT_EQ(MessageBox("Sure?", "Confirm", MessageButtons::kYesNo, MessageIcon::kQuestion),
+            kAnswerYes);
+  // Unscripted: OK for an OK box, No for a question.
+  EXPECT_EQ(MessageBox("Sure?", "Confirm", MessageButtons::kYesNo), kAnswerNo);
+  EXPECT_EQ(MessageBox("Gone", "Warning", MessageButtons::kOk), kAnswerOk);
+  ASSERT_EQ(backend_.message_boxes().size(), 3u);
+  EXPECT_EQ(backend_.message_boxes()[0].title, "Confirm");
+  EXPECT_EQ(backend_.message_boxes()[0].icon, MessageIcon::kQuestion);
+  EXPECT_EQ(backend_.message_boxes()[2].text, "Gone");
+  EXPECT_EQ(backend_.message_boxes()[2].buttons, MessageButtons::kOk);
+}
+
+// A form that uses itself from inside its own creation, as the statistics
+// window's recompute reads its own boxes.
+class frmSelfUse : public Form {
+ public:
+  static frmSelfUse& Get() { return FirstUse<frmSelfUse>::Get(); }
+  static bool Exists() { return FirstUse<frmSelfUse>::Exists(); }
+  static void Unload() { FirstUse<frmSelfUse>::Unload(); }
+
+  Control& txtBox;
+  static inline int creations = 0;
+  static inline std::string seen_in_creation;
+
+ private:
+  friend class FirstUse<frmSelfUse>;
+  frmSelfUse()
+      : Form("frmSelfUse"), txtBox(AddControl(ControlKind::kTextBox, "txtBox", {}, "design")) {}
+  void OnCreate() {
+    ++creations;
+    seen_in_creation = Get().txtBox.text();
+    txtBox.SetText("created");
+  }
+};
+
+TEST_F(GuiModelTest, FirstUseCreatesOnceAndAnewAfterUnload) {
+  frmSelfUse::creations = 0;
+  EXPECT_FALSE(frmSelfUse::Exists());
+  EXPECT_EQ(frmSelfUse::Get().txtBox.text(), "created");
+  EXPECT_EQ(frmSelfUse::seen_in_creation, "design");
+  EXPECT_FALSE(frmSelfUse::Get().visible());  // created hidden
+  frmSelfUse::Get().txtBox.UserEdited("45");
+  EXPECT_EQ(frmSelfUse::Get().txtBox.text(), "45");
+  EXPECT_EQ(frmSelfUse::creations, 1);
+
+  frmSelfUse::Get().Show();
+  frmSelfUse::Unload();
+  EXPECT_FALSE(frmSelfUse::Exists());
+  EXPECT_EQ(backend_.Count("destroy frmSelfUse"), 1);
+  frmSelfUse::Unload();  // nothing left to destroy
+  EXPECT_EQ(backend_.Count("destroy frmSelfUse"), 1);
+
+  EXPECT_EQ(frmSelfUse::Get().txtBox.text(), "created");  // the edit died with the window
+  EXPECT_EQ(frmSelfUse::creations, 2);
+  frmSelfUse::Unload();
+}
+
+}  // namespace
+}  // namespace kestrova::gui
