@@ -1,6 +1,8 @@
 // The log scan over the session log file, and the overall average.
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
@@ -9,16 +11,43 @@
 namespace kestrova {
 namespace {
 
-// The file's bytes as far as they could be read; false when it cannot be opened.
-bool ReadFileText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
+// The log's bytes as far as they could be read; false when there is no
+// regular file to read (a pipe put in its place could block the scan).
+bool ReadLogText(const std::string& path, std::string& text) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
+  // One allocation for the whole file: growing the text as it is read costs
+  // more than the scan of a full log.
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (size > 0) text.reserve(static_cast<size_t>(size));
   char buffer[1 << 16];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     text.append(buffer, static_cast<size_t>(in.gcount()));
   }
   return true;
 }
+
+// The present time, converted to a DateTime only when the clock's reading
+// changes. The scan asks for it four times per record and it changes once a
+// second, so the answers are exactly Now()'s at a fraction of the cost.
+class PresentTime {
+ public:
+  DateTime operator()() {
+    const CivilTime reading = CurrentPlatform().LocalNow();
+    if (!(reading == reading_)) {
+      reading_ = reading;
+      now_ = ToDateTime(reading);
+    }
+    return now_;
+  }
+
+ private:
+  CivilTime reading_;
+  DateTime now_ = ToDateTime(reading_);
+};
 
 }  // namespace
 
@@ -28,8 +57,8 @@ void subScanLog(PeriodTotals& totals) {
   subReportDays(short_days, long_days, 1);
   try {
     std::string text;
-    if (!ReadFileText(LogPath(), text)) return;
-    ScanLogText(text, short_days, long_days, Now, totals);
+    if (!ReadLogText(LogPath(), text)) return;
+    ScanLogText(text, short_days, long_days, PresentTime(), totals);
   } catch (const std::exception&) {
     // Any other failure (no memory for a huge file, no folder) ends the scan
     // quietly too; what was summed so far stands.

@@ -1,0 +1,78 @@
+// The statistics window scans the whole log when it is created, at start-up
+// and on Recompute. The largest log the 16-bit counts can take, 32,767
+// records, should scan in well under 10 ms with the real clock.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "clock/Time_Functions.h"
+#include "core/values.h"
+#include "platform/platform.h"
+#include "stats/stats.h"
+
+namespace kestrova {
+namespace {
+
+constexpr int kRecords = 32767;
+
+// The real platform, except that the program folder is a scratch folder.
+class ScratchFolderPlatform : public PlatformWrapper {
+ public:
+  explicit ScratchFolderPlatform(std::string folder)
+      : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
+  std::string ExecutableFolder() override { return folder_; }
+  std::string UserDataFolder() override { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+// One boot a little under every day, going back about 80 years from now,
+// with uptimes from minutes to a few over 100 days.
+std::string FullLog() {
+  const DateTime now = Now();
+  std::string log;
+  for (int i = 0; i < kRecords; ++i) {
+    const DateTime start = now - (kRecords - i) * 0.9 + (i % 97) / 86400.0;
+    const double uptime = i % 1000 == 0 ? 8640000 + i : (i * 7919) % 80000 + 60;
+    log += DateTimeLiteral(start) + "," + DateTimeLiteral(start + uptime / 86400) + ",\"" +
+           DurationText(uptime) + "\"\r\n";
+  }
+  return log;
+}
+
+void BM_ScanFullLog(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "kestrova_log_scan_bench";
+  std::filesystem::create_directories(folder);
+  ScratchFolderPlatform platform(folder.string() + "/");
+  SetPlatformForTesting(&platform);
+  std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc) << FullLog();
+  ReportDays = {7, 30};
+
+  for (auto _ : state) {
+    PeriodTotals totals;
+    subScanLog(totals);
+    benchmark::DoNotOptimize(totals);
+    if (totals.all_count != kRecords) {
+      state.SkipWithError("the scan stopped early");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+
+  SetPlatformForTesting(nullptr);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ScanFullLog)->Unit(benchmark::kMillisecond);
+
+// What each of the scan's four readings of the present time costs.
+void BM_Now(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Now());
+}
+BENCHMARK(BM_Now);
+
+}  // namespace
+}  // namespace kestrova
