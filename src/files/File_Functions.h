@@ -3,7 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/date_time.h"
 
 namespace kestrova {
 
@@ -18,6 +22,10 @@ std::string AppFolder();
 std::string LogPath();
 std::string SettingsPath();
 
+// `folder` ending in a path separator: one is added when it has none, so a
+// drive root such as D:\ keeps its single backslash.
+std::string WithTrailingSeparator(std::string folder);
+
 // --- Session log -----------------------------------------------------------
 
 // Writes the current boot's record, or rewrites the last record when it
@@ -29,6 +37,29 @@ int64_t ViewLog();
 
 // Deletes the log; every failure is ignored.
 void subClearLog();
+
+// The log as text, for the writer above and for tests and fuzzing. Lines end
+// in CR LF, a lone CR or a lone LF; a line of blanks only is no record.
+
+// Two start times within 4.32 seconds of each other are the same boot.
+bool SameSession(DateTime previous, DateTime start);
+
+// Offset where the log's last record line begins; npos when there is none.
+size_t LastLineStart(std::string_view log);
+
+// The Start field of the last record line; nullopt when there is no such
+// line or its first field is not a date-time literal.
+std::optional<DateTime> LastRecordStart(std::string_view log);
+
+// One record with its CR LF: #start#,#last seen#,"uptime". OverflowError
+// when a time cannot be written as a literal.
+std::string SessionRecordText(DateTime start, DateTime last_seen, std::string_view uptime);
+
+// The log after writing `record` for the boot that started at `start`: the
+// last record line replaced when it is that boot's, else `record` appended
+// (after a line end, when the log does not end in one). Every earlier byte
+// stays as it is.
+std::string LogWithRecord(std::string_view log, DateTime start, std::string_view record);
 
 // --- Settings file ---------------------------------------------------------
 
@@ -52,9 +83,19 @@ struct SettingsReading {
   int count = 0;
 };
 
+// Reads the settings file at `path`; a missing or unreadable file reads as
+// nothing (count 0).
 SettingsReading ReadSettingsFile(const std::string& path);
 
 // Replaces the file with the nine lines; false, leaving the old file, on failure.
 bool WriteSettingsFile(const std::string& path, const SettingsValues& values);
+
+// The settings file as text: the nine lines, each ending in CR LF. Numbers
+// have a full stop as the decimal point whatever the locale. OverflowError
+// when a value cannot be written (not finite).
+std::string SettingsText(const SettingsValues& values);
+
+// Reads settings text as ReadSettingsFile does. Never throws.
+SettingsReading ParseSettings(std::string_view text);
 
 }  // namespace kestrova
