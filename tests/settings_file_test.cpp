@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "files/File_Functions.h"
+#include "files_test_support.h"
+
+namespace kestrova {
+namespace {
+
+// The values in file order, readable in a failure message.
+std::string Describe(const SettingsValues& v) {
+  std::ostringstream text;
+  text << v.top << ' ' << v.left << " | " << v.sizes[0] << ' ' << v.sizes[1] << ' ' << v.sizes[2]
+       << " | " << v.keep_log << ' ' << v.on_top << " | " << v.short_days << ' ' << v.long_days;
+  return text.str();
+}
+
+SettingsValues Sample() {
+  SettingsValues values;
+  values.top = 2400;
+  values.left = -15;
+  values.sizes = {0, 0, -1};
+  values.keep_log = 1;
+  values.on_top = 0;
+  values.short_days = 7.5;
+  values.long_days = 30;
+  return values;
+}
+
+constexpr char kSampleText[] =
+    " 2400 \r\n-15 \r\nFalse\r\nFalse\r\nTrue\r\n 1 \r\n 0 \r\n 7.5 \r\n 30 \r\n";
+
+// A locale whose decimal separator is a comma, as many users have.
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
+TEST(SettingsTextTest, NineLinesWithAFullStopWhateverTheLocale) {
+  const std::locale previous = std::locale::global(std::locale(std::locale(), new CommaDecimal));
+  const std::string text = SettingsText(Sample());
+  std::locale::global(previous);
+  EXPECT_EQ(text, kSampleText);
+}
+
+TEST(SettingsTextTest, ReadsBackInOrderStoppingAtTheFirstError) {
+  const SettingsValues defaults;
+  const struct {
+    const char* name;
+    const char* text;
+    int count;
+    const char* expected;  // Describe() of the values
+  } cases[] = {
+      {"the whole file", kSampleText, 9, "2400 -15 | 0 0 -1 | 1 0 | 7.5 30"},
+      {"empty", "", 0, "0 0 | 0 -1 0 | 0 0 | 7 30"},
+      {"one of the position pair", " 2400 \r\n", 0, "0 0 | 0 -1 0 | 0 0 | 7 30"},
+      {"position not a number", "True\r\n 15 \r\n", 0, "0 0 | 0 -1 0 | 0 0 | 7 30"},
+      {"position beyond 32 bits", " 2147483648 \r\n 0 \r\n", 0, "0 0 | 0 -1 0 | 0 0 | 7 30"},
+      {"position only", " 2400 \r\n 3000 \r\n", 2, "2400 3000 | 0 -1 0 | 0 0 | 7 30"},
+      {"position on one line", "2400,3000\r\nTrue", 3, "2400 3000 | -1 -1 0 | 0 0 | 7 30"},
+      {"fractions rounded half to even", " 2400.5 \r\n 2401.5 \r\n", 2,
+       "2400 2402 | 0 -1 0 | 0 0 | 7 30"},
+      {"ends after line 5", " 100 \r\n 200 \r\nTrue\r\nFalse\r\nFalse\r\n", 5,
+       "100 200 | -1 0 0 | 0 0 | 7 30"},
+      {"sizes as numbers, any case", " 1 \r\n 2 \r\n5\r\ntrue\r\n 0 \r\n", 5,
+       "1 2 | 5 -1 0 | 0 0 | 7 30"},
+      {"a size that is no truth", " 1 \r\n 2 \r\nYes\r\nTrue\r\n", 2, "1 2 | 0 -1 0 | 0 0 | 7 30"},
+      {"keep log beyond 16 bits", " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 32768 \r\n 1 \r\n", 5,
+       "1 2 | 0 -1 0 | 0 0 | 7 30"},
+      {"keep log as a word", " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\nTrue\r\n", 5,
+       "1 2 | 0 -1 0 | 0 0 | 7 30"},
+      {"on top damaged", " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n x \r\n 14 \r\n 60 \r\n",
+       6, "1 2 | 0 -1 0 | 1 0 | 7 30"},
+      {"periods kept as numbers",
+       " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 1 \r\n 6.5 \r\n-40000 \r\n", 9,
+       "1 2 | 0 -1 0 | 1 1 | 6.5 -40000"},
+      {"a decimal comma splits a period",
+       " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 1 \r\n 7,5 \r\n 30 \r\n", 9,
+       "1 2 | 0 -1 0 | 1 1 | 7 5"},
+      {"lone LF line ends and no final one", " 1\n 2\nFalse\nTrue\nFalse\n 0\n 0\n 7\n 30", 9,
+       "1 2 | 0 -1 0 | 0 0 | 7 30"},
+  };
+  EXPECT_EQ(Describe(defaults), "0 0 | 0 -1 0 | 0 0 | 7 30");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsReading reading = ParseSettings(c.text);
+    EXPECT_EQ(reading.count, c.count);
+    EXPECT_EQ(Describe(reading.values), c.expected);
+  }
+}
+
+class SettingsFileTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    path_ = PathOf("Kestrova.ini");
+  }
+  std::string path_;
+};
+
+TEST_F(SettingsFileTest, SaveThenReadRestoresEveryValue) {
+  ASSERT_TRUE(WriteSettingsFile(path_, Sample()));
+  EXPECT_EQ(ReadBytes(path_), kSampleText);
+  const SettingsReading reading = ReadSettingsFile(path_);
+  EXPECT_EQ(reading.count, 9);
+  EXPECT_EQ(Describe(reading.values), Describe(Sample()));
+
+  // Again over the file just written: it is replaced, not appended to.
+  SettingsValues moved = Sample();
+  moved.top = -300;
+  moved.short_days = 0.1;
+  ASSERT_TRUE(WriteSettingsFile(path_, moved));
+  EXPECT_EQ(Describe(ReadSettingsFile(path_).values), Describe(moved));
+}
+
+TEST_F(SettingsFileTest, MissingOrUnreadableFileReadsAsNothing) {
+  EXPECT_EQ(ReadSettingsFile(path_).count, 0);
+  std::filesystem::create_directory(path_);
+  EXPECT_EQ(ReadSettingsFile(path_).count, 0);
+}
+
+TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
+  const std::string old_text =
+      "-45 \r\n 90 \r\nTrue\r\nFalse\r\nFalse\r\n 0 \r\n 1 \r\n 7 \r\n 30 ";
+
+  // The replacement fails.
+  WriteBytes(path_, old_text);
+  platform_.fail_replace = true;
+  EXPECT_FALSE(WriteSettingsFile(path_, Sample()));
+  EXPECT_EQ(ReadBytes(path_), old_text);
+  platform_.fail_replace = false;
+
+  // A value that cannot be written: nothing is replaced at all.
+  SettingsValues bad = Sample();
+  bad.long_days = std::nan("");
+  const int calls = platform_.replace_calls;
+  EXPECT_FALSE(WriteSettingsFile(path_, bad));
+  EXPECT_EQ(platform_.replace_calls, calls);
+  EXPECT_EQ(ReadBytes(path_), old_text);
+
+  // Real failures: the temporary file cannot be made (a folder holds its
+  // name), and the target is a folder.
+  std::filesystem::create_directories(path_ + ".tmp/x");
+  EXPECT_FALSE(WriteSettingsFile(path_, Sample()));
+  EXPECT_EQ(ReadBytes(path_), old_text);
+  std::filesystem::remove_all(path_ + ".tmp");
+
+  const std::string folder_path = PathOf("folder.ini");
+  std::filesystem::create_directories(folder_path + "/inside");
+  EXPECT_FALSE(WriteSettingsFile(folder_path, Sample()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_path + "/inside"));
+}
+
+TEST_F(SettingsFileTest, PathsFollowTheProgramFolder) {
+  EXPECT_EQ(SettingsPath(), path_);
+  EXPECT_EQ(LogPath(), PathOf("Kestrova.log"));
+}
+
+}  // namespace
+}  // namespace kestrova
