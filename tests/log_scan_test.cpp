@@ -33,7 +33,8 @@ std::string Record(std::string_view start, std::string_view uptime = "01:00:00:0
   return std::string(start) + ",#2026-03-10 11:00:00#,\"" + std::string(uptime) + "\"\r\n";
 }
 
-// The program folder is a scratch folder, and the clock stands still.
+// The program folder is a scratch folder, and the clock stands still or
+// moves at each reading.
 class FakePlatform : public PlatformWrapper {
  public:
   explicit FakePlatform(std::string folder)
@@ -41,9 +42,14 @@ class FakePlatform : public PlatformWrapper {
 
   std::string ExecutableFolder() override { return folder_; }
   std::string UserDataFolder() override { return folder_ + "user/"; }
-  CivilTime LocalNow() override { return now_; }
+  CivilTime LocalNow() override {
+    const CivilTime reading = now_;
+    if (step_seconds_ != 0) now_ = ToCivilTime(ToDateTime(now_) + step_seconds_ / 86400.0);
+    return reading;
+  }
 
   CivilTime now_ = kNow;
+  int step_seconds_ = 0;  // how far the clock moves at each reading
 
  private:
   std::string folder_;
@@ -280,6 +286,16 @@ TEST_F(LogScanTest, AverageOfAllSessions) {
   WriteLog(Record("#2025-03-07 12:00:00#", "100:00:00:00") +
            Record("#2026-03-07 12:00:00#", "00:00:00:00"));
   EXPECT_EQ(AverageUpTimeText(), "50:00:00:00");
+}
+
+TEST_F(LogScanTest, TheScanReadsTheClockAnewForEachComparison) {
+  // Seven days less a second at the first reading, exactly seven at the
+  // second: the long period counts it, the short one does not.
+  platform_.now_ = CivilTime{2026, 3, 10, 11, 59, 59};
+  platform_.step_seconds_ = 1;
+  const PeriodTotals totals = ScanLog(Record("#2026-03-03 12:00:00#"));
+  EXPECT_EQ(totals.long_count, 1);
+  EXPECT_EQ(totals.short_count, 0);
 }
 
 // The pure scan with a clock that moves one second at every reading: each
