@@ -1,0 +1,500 @@
+#include "gui/fltk/fltk_backend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/x.H>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "gui/fltk/message_box.h"
+#include "gui/fltk/program_icon.h"
+#include "gui/fltk/screen_dpi.h"
+#include "gui/fltk/widgets.h"
+#include "gui/fltk/wm_hints.h"
+
+namespace kestrova::gui::fltk {
+
+// What the backend keeps for a realised form; form.native points here.
+struct FormState {
+  Form* form = nullptr;  // null once the form is destroyed
+  FormWindow* window = nullptr;
+  Window announced_xid = 0;  // the X window the manager was told about
+  // The position in twips that the window stands at as far as we know; a
+  // model position that differs is a move to make.
+  bool position_known = false;
+  int known_left = 0;
+  int known_top = 0;
+};
+
+struct TimerState {
+  Timer* timer = nullptr;  // null once its form is destroyed
+  int tick_depth = 0;      // inside Tick(), possibly nested
+  bool rescheduled = false;
+};
+
+namespace {
+
+constexpr double kDefaultPoints = 8.25;
+
+// FormStates outlive their forms while a modal loop or a queued FLTK event
+// may still look at them.
+std::unordered_map<const FormState*, std::shared_ptr<FormState>>& States() {
+  static auto* states = new std::unordered_map<const FormState*, std::shared_ptr<FormState>>;
+  return *states;
+}
+
+FormState* StateOf(const Form& form) { return static_cast<FormState*>(form.native); }
+
+// Our texts use CR LF for a new line; FLTK wants LF alone.
+std::string DisplayText(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      shown += text[i];
+    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+      shown += '\n';
+    }
+  }
+  return shown;
+}
+
+FrameHints HintsOf(const Form& form) {
+  FrameHints hints;
+  hints.title_bar = form.border_style != BorderStyle::kNone;
+  hints.close_button = form.control_box;
+  hints.skip_taskbar = !form.show_in_taskbar;
+  hints.above = form.top_most();
+  return hints;
+}
+
+void OnButtonCallback(Fl_Widget* widget, void*) {
+  Control* control = ControlOf(widget);
+  if (control == nullptr) return;
+  control->Click();
+  // The model decides the value (an option already selected stays so); the
+  // handler may also have destroyed the window, so look again.
+  if (Control* still = ControlOf(widget);
+      still != nullptr && still->kind() != ControlKind::kCommandButton) {
+    static_cast<Fl_Button*>(widget)->value(still->value());
+  }
+}
+
+void OnInputCallback(Fl_Widget* widget, void*) {
+  if (Control* control = ControlOf(widget)) {
+    control->UserEdited(static_cast<Fl_Input*>(widget)->value());
+  }
+}
+
+}  // namespace
+
+FltkBackend::FltkBackend(double dpi) {
+  fl_open_display();
+  dpi_ = dpi > 0 ? dpi : ScreenDpi(fl_display, fl_screen);
+  RegisterLabelTypes();
+  // The windows were designed in a narrow sans-serif face; this one has the
+  // metrics they were laid out with, so texts fit their boxes.
+  Fl::set_font(FL_HELVETICA, " Liberation Sans");
+  Fl::set_font(FL_HELVETICA_BOLD, "BLiberation Sans");
+  Fl_Tooltip::font(FL_HELVETICA);
+  Fl_Tooltip::size(PointsToPixels(kDefaultPoints, dpi_));
+  Fl_Window::default_icon(&ProgramIcon());
+  Fl_Window::default_xclass("Kestrova");
+}
+
+FltkBackend::~FltkBackend() = default;
+
+int FltkBackend::Px(int twips) const { return TwipsToPixels(twips, dpi_); }
+
+void FltkBackend::MirrorInTitle(const Control& control) {
+  title_source_ = &control;
+  if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
+}
+
+Fl_Widget* FltkBackend::WindowOf(const Form& form) {
+  const FormState* state = StateOf(form);
+  return state != nullptr ? state->window : nullptr;
+}
+
+// --- Forms ---------------------------------------------------------------------
+
+FormState& FltkBackend::Realise(Form& form) {
+  if (FormState* state = StateOf(form)) return *state;
+  auto owned = std::make_shared<FormState>();
+  FormState& state = *owned;
+  States()[&state] = std::move(owned);
+  state.form = &form;
+
+  Fl_Group::current(nullptr);
+  state.window = new FormWindow(Px(form.client_width()), Px(form.client_height()));
+  FormWindow& window = *state.window;
+  if (form.border_style == BorderStyle::kNone) window.clear_border();
+  window.callback(OnWindowClose, &state);
+  window.on_moved = [this, &state] { ReportMove(state); };
+  if (form.position_set()) {
+    window.position(Px(form.rect().left), Px(form.rect().top));
+    window.force_position(1);
+    state.position_known = true;
+    state.known_left = form.rect().left;
+    state.known_top = form.rect().top;
+  }
+  form.native = &state;
+  UpdateTitle(state);
+  for (const auto& control : form.controls()) RealiseControl(*control);
+  return state;
+}
+
+void FltkBackend::UpdateTitle(FormState& state) {
+  const Form& form = *state.form;
+  if (title_source_ != nullptr && &title_source_->form() == &form) {
+    state.window->copy_label(DisplayText(title_source_->text()).c_str());
+  } else {
+    state.window->copy_label(form.caption().c_str());
+  }
+}
+
+void FltkBackend::MapWindow(FormState& state) {
+  state.window->show();
+  const Window xid = fl_xid(state.window);
+  if (xid != 0 && xid != state.announced_xid) {
+    state.announced_xid = xid;
+    AnnounceFrameHints(fl_display, xid, HintsOf(*state.form));
+  }
+}
+
+void FltkBackend::Show(Form& form) {
+  FormState& state = Realise(form);
+  if (state.window->modal() && state.window->shown()) return;  // already up in its own loop
+  state.window->clear_modal_states();
+  MapWindow(state);
+}
+
+void FltkBackend::ShowModal(Form& form) {
+  std::shared_ptr<FormState> state = States()[&Realise(form)];
+  if (!state->window->modal() && state->window->shown()) {
+    // FLTK takes a window as modal when it maps it.
+    state->window->hide();
+    state->announced_xid = 0;
+  }
+  state->window->set_modal();
+  MapWindow(*state);
+  while (state->form != nullptr && state->window->shown()) Fl::wait();
+  if (state->form != nullptr) state->window->clear_modal_states();
+}
+
+void FltkBackend::Hide(Form& form) {
+  FormState* state = StateOf(form);
+  if (state == nullptr) return;
+  state->window->hide();  // FLTK lets go of the X window here
+  state->announced_xid = 0;
+}
+
+void FltkBackend::Destroy(Form& form) {
+  for (const auto& timer : form.timers()) {
+    auto* timer_state = static_cast<TimerState*>(timer->native);
+    if (timer_state == nullptr) continue;
+    Fl::remove_timeout(OnTimeout, timer_state);
+    timer->native = nullptr;
+    if (timer_state->tick_depth > 0) {
+      timer_state->timer = nullptr;  // OnTimeout frees it on the way out
+    } else {
+      delete timer_state;
+    }
+  }
+  if (title_source_ != nullptr && &title_source_->form() == &form) title_source_ = nullptr;
+
+  FormState* state = StateOf(form);
+  if (state == nullptr) return;
+  for (const auto& control : form.controls()) {
+    if (auto* widget = static_cast<Fl_Widget*>(control->native)) widget->user_data(nullptr);
+    control->native = nullptr;
+  }
+  state->form = nullptr;
+  state->window->on_moved = nullptr;
+  state->window->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
+  // We may be inside one of this window's callbacks: FLTK deletes it once
+  // the event is done.
+  Fl::delete_widget(state->window);
+  form.native = nullptr;
+  States().erase(state);
+}
+
+void FltkBackend::FormChanged(Form& form, Property property) {
+  FormState* state = StateOf(form);
+  if (state == nullptr) return;
+  switch (property) {
+    case Property::kText:
+      UpdateTitle(*state);
+      break;
+    case Property::kRect:
+      ApplyFormRect(*state);
+      break;
+    case Property::kTopMost:
+      if (state->window->shown()) SetKeepAbove(fl_display, fl_xid(state->window), form.top_most());
+      break;
+    default:
+      break;
+  }
+}
+
+void FltkBackend::ApplyFormRect(FormState& state) {
+  const Form& form = *state.form;
+  FormWindow& window = *state.window;
+  const int w = Px(form.client_width());
+  const int h = Px(form.client_height());
+  const bool move =
+      form.position_set() && (!state.position_known || form.rect().left != state.known_left ||
+                              form.rect().top != state.known_top);
+  if (move) {
+    state.position_known = true;
+    state.known_left = form.rect().left;
+    state.known_top = form.rect().top;
+    window.force_position(1);
+    window.ResizeFromCode(Px(form.rect().left), Px(form.rect().top), w, h);
+  } else if (w != window.w() || h != window.h()) {
+    window.ResizeFromCode(window.x(), window.y(), w, h);
+  } else {
+    return;
+  }
+  // A fixed-size window's new size made FLTK rewrite the frame hints.
+  if (window.shown()) SetMotifHints(fl_display, fl_xid(&window), HintsOf(form));
+}
+
+void FltkBackend::ReportMove(FormState& state) {
+  if (state.form == nullptr) return;
+  Form& form = *state.form;
+  int left = state.window->x();
+  int top = state.window->y();
+  if (form.border_style != BorderStyle::kNone) {
+    // FLTK has the client area's place; ours is the frame's.
+    int frame_left, frame_top;
+    FrameExtents(fl_display, fl_xid(state.window), frame_left, frame_top);
+    left -= frame_left;
+    top -= frame_top;
+  }
+  // Where our own code put it, to the pixel: keep the twips it was given.
+  if (state.position_known && Px(state.known_left) == left && Px(state.known_top) == top) return;
+  state.position_known = true;
+  state.known_left = PixelsToTwips(left, dpi_);
+  state.known_top = PixelsToTwips(top, dpi_);
+  form.MovedByUser(state.known_left, state.known_top);
+}
+
+void FltkBackend::OnWindowClose(Fl_Widget*, void* data) {
+  // FLTK also calls this for Escape; our windows give Escape no meaning.
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  auto* state = static_cast<FormState*>(data);
+  if (state != nullptr && state->form != nullptr) state->form->RequestClose();
+}
+
+void FltkBackend::BeginMoveDrag(Form& form) {
+  FormState* state = StateOf(form);
+  if (state == nullptr || !state->window->shown()) return;
+  BeginManagerMove(fl_display, fl_xid(state->window), Fl::event_x_root(), Fl::event_y_root());
+  // The release goes to the manager now; FLTK must not wait for it.
+  Fl::pushed(nullptr);
+}
+
+// --- Controls ------------------------------------------------------------------
+
+void FltkBackend::RealiseControl(Control& control) {
+  if (control.native != nullptr) return;
+  Fl_Group* parent = StateOf(control.form())->window;
+  if (Control* container = control.container()) {
+    RealiseControl(*container);
+    parent = static_cast<Fl_Group*>(container->native);
+  }
+  Fl_Group::current(nullptr);
+  Fl_Widget* widget = nullptr;
+  switch (control.kind()) {
+    case ControlKind::kLabel:
+      widget = new LabelWidget(0, 0, 1, 1);
+      break;
+    case ControlKind::kCommandButton:
+      widget = new ButtonWidget<Fl_Button>(0, 0, 1, 1);
+      widget->callback(OnButtonCallback);
+      break;
+    case ControlKind::kCheckBox:
+      widget = new ButtonWidget<Fl_Check_Button>(0, 0, 1, 1);
+      widget->callback(OnButtonCallback);
+      break;
+    case ControlKind::kOptionButton:
+      widget = new ButtonWidget<Fl_Round_Button>(0, 0, 1, 1);
+      widget->callback(OnButtonCallback);
+      break;
+    case ControlKind::kTextBox: {
+      auto* input = new Fl_Input(0, 0, 1, 1);
+      input->when(FL_WHEN_CHANGED);
+      input->callback(OnInputCallback);
+      widget = input;
+      break;
+    }
+    case ControlKind::kFrame:
+      widget = new FrameWidget(0, 0, 1, 1);
+      break;
+  }
+  widget->user_data(&control);
+  control.native = widget;
+  parent->add(widget);
+  for (Property property :
+       {Property::kRect, Property::kText, Property::kValue, Property::kFont, Property::kColor,
+        Property::kTooltip, Property::kVisible, Property::kEnabled}) {
+    ApplyControl(control, property);
+  }
+  widget->redraw();
+}
+
+void FltkBackend::ControlChanged(Control& control, Property property) {
+  if (StateOf(control.form()) == nullptr) return;
+  if (control.native == nullptr) {
+    // Added after the form was realised.
+    RealiseControl(control);
+    return;
+  }
+  ApplyControl(control, property);
+  if (property == Property::kText && &control == title_source_) {
+    UpdateTitle(*StateOf(control.form()));
+  }
+}
+
+void FltkBackend::PlaceControl(Control& control) {
+  // Twips from the form's client area, through any frames around it.
+  Rect rect = control.rect();
+  for (Control* outer = control.container(); outer != nullptr; outer = outer->container()) {
+    rect.left += outer->rect().left;
+    rect.top += outer->rect().top;
+  }
+  auto* widget = static_cast<Fl_Widget*>(control.native);
+  // The label may have been transparent: the window repaints what it leaves.
+  if (Fl_Window* window = widget->window()) window->damage(FL_DAMAGE_ALL);
+  widget->resize(Px(rect.left), Px(rect.top), Px(rect.width), Px(rect.height));
+}
+
+void FltkBackend::ApplyControl(Control& control, Property property) {
+  auto* widget = static_cast<Fl_Widget*>(control.native);
+  const bool is_input = control.kind() == ControlKind::kTextBox;
+  switch (property) {
+    case Property::kText:
+      if (is_input) {
+        static_cast<Fl_Input*>(widget)->value(control.text().c_str());
+      } else {
+        widget->copy_label(DisplayText(control.text()).c_str());
+      }
+      break;
+    case Property::kValue:
+      if (control.kind() == ControlKind::kCheckBox ||
+          control.kind() == ControlKind::kOptionButton) {
+        static_cast<Fl_Button*>(widget)->value(control.value());
+      }
+      break;
+    case Property::kRect:
+      PlaceControl(control);
+      break;
+    case Property::kFont: {
+      const Font& font = control.font();
+      // Every face the windows name is drawn in our one sans-serif face.
+      const Fl_Font face = font.bold ? FL_HELVETICA_BOLD : FL_HELVETICA;
+      const int size = PointsToPixels(font.size, dpi_);
+      widget->labelfont(face);
+      widget->labelsize(size);
+      widget->labeltype(font.underline ? kUnderlinedLabel : kPlainLabel);
+      if (is_input) {
+        static_cast<Fl_Input*>(widget)->textfont(face);
+        static_cast<Fl_Input*>(widget)->textsize(size);
+      }
+      if (control.kind() == ControlKind::kLabel) {
+        const Fl_Align horizontal = control.alignment() == Alignment::kCenter ? 0 : FL_ALIGN_LEFT;
+        widget->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP | horizontal);
+      }
+      widget->redraw_label();
+      widget->redraw();
+      break;
+    }
+    case Property::kColor: {
+      const Color& color = control.fore_color();
+      const Fl_Color fl_color = fl_rgb_color(color.red, color.green, color.blue);
+      widget->labelcolor(fl_color);
+      if (is_input) static_cast<Fl_Input*>(widget)->textcolor(fl_color);
+      widget->redraw_label();
+      widget->redraw();
+      break;
+    }
+    case Property::kTooltip:
+      widget->copy_tooltip(control.tooltip().empty() ? nullptr
+                                                     : DisplayText(control.tooltip()).c_str());
+      break;
+    case Property::kVisible:
+      if (control.visible()) {
+        widget->show();
+      } else {
+        widget->hide();
+      }
+      break;
+    case Property::kEnabled:
+      if (control.enabled()) {
+        widget->activate();
+      } else {
+        widget->deactivate();
+      }
+      break;
+    case Property::kTopMost:
+      break;
+  }
+}
+
+// --- Timers --------------------------------------------------------------------
+
+void FltkBackend::TimerChanged(Timer& timer) {
+  auto* state = static_cast<TimerState*>(timer.native);
+  if (state == nullptr) {
+    state = new TimerState;
+    state->timer = &timer;
+    timer.native = state;
+  }
+  Fl::remove_timeout(OnTimeout, state);
+  // Inside a tick, this call decides what comes next.
+  if (state->tick_depth > 0) state->rescheduled = true;
+  if (timer.enabled() && timer.interval_ms() > 0) {
+    Fl::add_timeout(timer.interval_ms() / 1000.0, OnTimeout, state);
+  }
+}
+
+void FltkBackend::OnTimeout(void* data) {
+  auto* state = static_cast<TimerState*>(data);
+  ++state->tick_depth;
+  state->rescheduled = false;
+  state->timer->Tick();
+  --state->tick_depth;
+  if (state->timer == nullptr) {
+    if (state->tick_depth == 0) delete state;
+    return;
+  }
+  const Timer& timer = *state->timer;
+  if (!state->rescheduled && timer.enabled() && timer.interval_ms() > 0) {
+    // Counted from when this tick was due, so the period does not drift.
+    Fl::repeat_timeout(timer.interval_ms() / 1000.0, OnTimeout, state);
+  }
+}
+
+// --- The rest ------------------------------------------------------------------
+
+int FltkBackend::MessageBox(const std::string& text, const std::string& title,
+                            MessageButtons buttons, MessageIcon icon) {
+  return RunMessageBox(text, title, buttons, icon, dpi_);
+}
+
+std::vector<Rect> FltkBackend::ScreenRects() {
+  std::vector<Rect> screens;
+  for (int n = 0; n < Fl::screen_count(); ++n) {
+    int x, y, w, h;
+    Fl::screen_work_area(x, y, w, h, n);
+    screens.push_back({PixelsToTwips(x, dpi_), PixelsToTwips(y, dpi_), PixelsToTwips(w, dpi_),
+                       PixelsToTwips(h, dpi_)});
+  }
+  return screens;
+}
+
+}  // namespace kestrova::gui::fltk

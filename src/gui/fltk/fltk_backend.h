@@ -1,0 +1,68 @@
+// Our window-and-control layer on FLTK 1.3 and X11: forms become FLTK
+// windows, controls FLTK widgets, timers FLTK timeouts. The model stays the
+// source of truth: every change is mirrored onto the widget, and the user's
+// actions are reported back to the model.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gui/gui.h"
+
+class Fl_Widget;
+
+namespace kestrova::gui::fltk {
+
+class FormWindow;
+struct FormState;
+struct TimerState;
+
+class FltkBackend : public Backend {
+ public:
+  // Opens the display. `dpi` 0 takes the screen's own (see ScreenDpi);
+  // tests pass another to see the scaling.
+  explicit FltkBackend(double dpi = 0);
+  ~FltkBackend() override;
+
+  double dpi() const { return dpi_; }
+
+  // The window title of `control`'s form follows the control's text from now
+  // on. A window without a title bar has no caption to show; its title then
+  // names it in task lists and lets tools read what it shows.
+  void MirrorInTitle(const Control& control);
+
+  // The FLTK window of a realised form, else null; for tests.
+  static Fl_Widget* WindowOf(const Form& form);
+
+  void FormChanged(Form& form, Property property) override;
+  void ControlChanged(Control& control, Property property) override;
+  void TimerChanged(Timer& timer) override;
+  void Show(Form& form) override;
+  void ShowModal(Form& form) override;
+  void Hide(Form& form) override;
+  void Destroy(Form& form) override;
+  void BeginMoveDrag(Form& form) override;
+  int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
+                 MessageIcon icon) override;
+  std::vector<Rect> ScreenRects() override;
+
+ private:
+  int Px(int twips) const;
+  FormState& Realise(Form& form);
+  void RealiseControl(Control& control);
+  // Maps the window (or raises it) and, for a new X window, tells the
+  // window manager about its frame and state.
+  void MapWindow(FormState& state);
+  void ApplyFormRect(FormState& state);
+  void ApplyControl(Control& control, Property property);
+  void PlaceControl(Control& control);
+  void ReportMove(FormState& state);
+  void UpdateTitle(FormState& state);
+  static void OnWindowClose(Fl_Widget* window, void* data);
+  static void OnTimeout(void* data);
+
+  double dpi_;
+  const Control* title_source_ = nullptr;
+};
+
+}  // namespace kestrova::gui::fltk

@@ -1,0 +1,81 @@
+// The FLTK widgets that stand for our controls and windows. Each keeps a
+// pointer back to its model object in user_data() (a Control*, or for a
+// window its FormState), cleared when the model object goes away, so an
+// event that arrives late finds nothing to report to.
+#pragma once
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Round_Button.H>
+
+#include <functional>
+
+#include "gui/gui.h"
+
+namespace kestrova::gui::fltk {
+
+// Label types that draw the text as it is ('@' is no symbol), the second
+// one underlined. '&' still marks an access key where the widget asks for it.
+inline constexpr Fl_Labeltype kPlainLabel = FL_FREE_LABELTYPE;
+inline constexpr Fl_Labeltype kUnderlinedLabel = static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE + 1);
+// Registers both with FLTK; once per process.
+void RegisterLabelTypes();
+
+// The control a widget stands for, or null once the control is gone.
+Control* ControlOf(const Fl_Widget* widget);
+
+// A label: reports every mouse button pressed and released over it, and a
+// left click.
+class LabelWidget : public Fl_Box {
+ public:
+  LabelWidget(int x, int y, int w, int h);
+  int handle(int event) override;
+};
+
+// Command button, check box and option button: only the left button works
+// them, as on the desktops users know; the callback reports the click.
+template <typename Base>
+class ButtonWidget : public Base {
+ public:
+  ButtonWidget(int x, int y, int w, int h) : Base(x, y, w, h) {}
+  int handle(int event) override {
+    if ((event == FL_PUSH || event == FL_RELEASE || event == FL_DRAG) &&
+        Fl::event_button() != FL_LEFT_MOUSE) {
+      return 1;
+    }
+    return Base::handle(event);
+  }
+};
+
+// A frame: an engraved rectangle with its caption on the top edge.
+class FrameWidget : public Fl_Group {
+ public:
+  FrameWidget(int x, int y, int w, int h);
+
+ protected:
+  void draw() override;
+};
+
+// A top-level window. `on_moved` runs when the window manager moved it
+// (not when our own code did).
+class FormWindow : public Fl_Double_Window {
+ public:
+  FormWindow(int w, int h);
+  void resize(int x, int y, int w, int h) override;
+  using Fl_Double_Window::force_position;  // a position set by code must be kept
+
+  // Our own moves and resizes run inside this, so they are not reported.
+  void ResizeFromCode(int x, int y, int w, int h);
+
+  std::function<void()> on_moved;
+
+ private:
+  bool resizing_from_code_ = false;
+};
+
+}  // namespace kestrova::gui::fltk

@@ -1,0 +1,44 @@
+// What the window manager is told about our windows, beyond what FLTK 1.3
+// says itself: the frame's buttons, the taskbar entry, keeping on top, and a
+// move that the manager drives as for a title-bar drag. Plain Xlib, EWMH.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrova::gui::fltk {
+
+struct FrameHints {
+  bool title_bar = true;      // false: no frame and no title bar at all
+  bool close_button = true;   // only with a title bar: the manager's close
+  bool skip_taskbar = false;  // no taskbar or pager entry
+  bool above = false;         // above all ordinary windows
+};
+
+// Called right after FLTK has asked for the window to be mapped, before the
+// request has gone out: the properties then reach the manager as it starts
+// managing the window, and a client message covers a manager that was faster.
+// Also for a window that is already managed.
+void AnnounceFrameHints(Display* display, Window window, const FrameHints& hints);
+
+// Rewrites only the frame functions and decorations; FLTK rewrites them on
+// every size change of a fixed-size window.
+void SetMotifHints(Display* display, Window window, const FrameHints& hints);
+
+// Puts a managed window into or out of the band above ordinary windows.
+void SetKeepAbove(Display* display, Window window, bool above);
+
+// Hands the pointer to the manager, which moves the window until the left
+// button is released. (root_x, root_y) is where the button went down.
+void BeginManagerMove(Display* display, Window window, int root_x, int root_y);
+
+// The manager's frame around the window: left and top thickness in pixels,
+// 0 when it does not say.
+void FrameExtents(Display* display, Window window, int& left, int& top);
+
+// The atom names in the window's _NET_WM_STATE, for tests.
+std::vector<std::string> NetWmState(Display* display, Window window);
+
+}  // namespace kestrova::gui::fltk

@@ -1,0 +1,77 @@
+// The Linux program: our windows on FLTK, and every way the process can be
+// asked to end routed to the one exit routine.
+
+#include <FL/Fl.H>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "gui/fltk/fltk_backend.h"
+#include "gui/gui.h"
+#include "ui/Utilities.h"
+#include "ui/frmMain.h"
+
+namespace {
+
+// Written by the signal handler, read by the event loop.
+int g_signal_pipe[2] = {-1, -1};
+
+// A signal may come at any point; all the handler may safely do is wake the
+// event loop, which then runs the exit routine between two events.
+void OnSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] ssize_t written = write(g_signal_pipe[1], &byte, 1);
+}
+
+void OnSignalPipe(FL_SOCKET fd, void*) {
+  char bytes[16];
+  [[maybe_unused]] ssize_t read_count = read(fd, bytes, sizeof bytes);
+  kestrova::subExitProgram();
+}
+
+// SIGTERM (the session ending, kill), SIGHUP (the terminal or session
+// going away) and SIGINT (Ctrl+C) all end the program the proper way.
+void InstallSignalPipe() {
+  if (pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal_number, &action, nullptr);
+  Fl::add_fd(g_signal_pipe[0], FL_READ, OnSignalPipe);
+}
+
+// The X server went away (the session ended under us): nothing on screen can
+// be touched any more, but the settings and the session's record can still
+// be written, from the exit hook below.
+int OnDisplayLost(Display*) { std::exit(0); }
+
+void AtExit() {
+  if (kestrova::ExitRoutineHasRun()) return;
+  kestrova::RunExitRoutineOnce();  // switches to the headless backend first
+  // What remains of exit() would run destructors that talk to the display.
+  std::_Exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Opens the display; without one FLTK says so and the program ends.
+  static kestrova::gui::fltk::FltkBackend backend;
+  kestrova::gui::SetBackend(&backend);
+  InstallSignalPipe();
+  XSetIOErrorHandler(OnDisplayLost);
+
+  kestrova::SetArgumentText(kestrova::JoinArguments(argc, argv));
+  // Its creation is the start-up: a second copy ends inside this call.
+  kestrova::frmMain& display = kestrova::frmMain::Get();
+  backend.MirrorInTitle(display.Label1);
+  std::atexit(AtExit);
+
+  // Fl::run() would return with no window shown, as in invisible mode; the
+  // program lives until the exit routine ends it.
+  for (;;) Fl::wait(1e20);
+}
