@@ -1,0 +1,176 @@
+#include "stats/frmStats.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "clock/Time_Functions.h"
+#include "core/values.h"
+#include "version.h"
+
+namespace kestrova {
+namespace {
+
+using gui::ControlKind;
+
+const gui::Font kBold{"MS Sans Serif", 8.25, true, false};
+
+// A period as the boxes show it: a blank before a number that is not negative.
+std::string PeriodText(int16_t days) { return (days >= 0 ? " " : "") + std::to_string(days); }
+
+std::string DaysHeader(int16_t days) { return "Last " + std::to_string(days) + " days:"; }
+
+}  // namespace
+
+std::string StatsDurationText(double seconds) {
+  try {
+    return DurationText(seconds);
+  } catch (const OverflowError&) {
+    // Only a total gets here (an average never exceeds the longest session,
+    // which fits), and totals are whole seconds: days, hours, minutes and
+    // seconds are plain quotients and remainders.
+  }
+  if (!std::isfinite(seconds) || seconds >= 9e18) return "--";
+  const int64_t whole = static_cast<int64_t>(std::floor(seconds));
+  char text[48];
+  std::snprintf(text, sizeof text, "%02" PRId64 ":%02d:%02d:%02d", whole / 86400,
+                static_cast<int>(whole / 3600 % 24), static_cast<int>(whole / 60 % 60),
+                static_cast<int>(whole % 60));
+  return text;
+}
+
+void ConnectReportDaysSource() {
+  SetReportDaysSource([](int index) { return frmStats::Get().txtReportDays(index).text(); });
+}
+
+namespace {
+
+// Connected before anything runs, so that the first period read (at the
+// latest during start-up's settings) reads the boxes, whoever asks first.
+[[maybe_unused]] const bool kReportDaysSourceConnected = (ConnectReportDaysSource(), true);
+
+}  // namespace
+
+// The controls of the right-hand strip (left 3000 and beyond) lie outside
+// the narrow window until Configure widens it.
+frmStats::frmStats()
+    : gui::Form("frmStats"),
+      lblTimePeriods((AddStatLines(), AddControl(ControlKind::kLabel, "lblTimePeriods",
+                                                 {3000, 120, 2175, 255}, "Time Periods:"))),
+      cmdConfigure((AddPeriodBoxes(), AddControl(ControlKind::kCommandButton, "cmdConfigure",
+                                                 {360, 3960, 1095, 375}, "&Configure..."))),
+      cmdOK(AddControl(ControlKind::kCommandButton, "cmdOK", {1680, 3960, 1095, 375}, "OK")),
+      cmdRecompute(AddControl(ControlKind::kCommandButton, "cmdRecompute", {3360, 3960, 1095, 375},
+                              "Recompute")) {
+  SetCaption(std::string(kAppTitle) + " Statistics");
+  border_style = gui::BorderStyle::kFixedDialog;
+  control_box = true;
+  show_in_taskbar = false;
+  SetClientSize(2910, 4380);  // outer width 3000: the narrow state
+
+  lblTimePeriods.SetFont(kBold);
+  cmdConfigure.SetTooltip("Change the reporting time period lengths");
+
+  cmdConfigure.on_click = [this] { cmdConfigure_Click(); };
+  cmdOK.on_click = [this] { cmdOK_Click(); };
+  cmdRecompute.on_click = [this] { cmdRecompute_Click(); };
+  // Closing drops whatever the boxes hold; only OK and Recompute store it.
+  on_close_request = [] { Unload(); };
+}
+
+void frmStats::AddStatLines() {
+  constexpr int kHeaderLeft[3] = {240, 120, 120};
+  constexpr int kHeaderTop[3] = {120, 1440, 2760};
+  for (int block = 0; block < 3; ++block) {
+    lblStatsHeader_[block] =
+        &AddControl(ControlKind::kLabel, "lblStatsHeader",
+                    {kHeaderLeft[block], kHeaderTop[block], 1935, 255}, "", nullptr, block);
+    lblStatsHeader_[block]->SetFont(kBold);
+    for (int line = 0; line < 3; ++line) {
+      const int index = block * 3 + line;
+      lblStat_[index] =
+          &AddControl(ControlKind::kLabel, "lblStat",
+                      {600, kHeaderTop[block] + 240 * (line + 1), 2175, 255}, "", nullptr, index);
+    }
+  }
+}
+
+void frmStats::AddPeriodBoxes() {
+  txtReportDays_[0] =
+      &AddControl(ControlKind::kTextBox, "txtReportDays", {3240, 480, 615, 285}, "7", nullptr, 0);
+  lblDays_[0] =
+      &AddControl(ControlKind::kLabel, "lblDays", {3960, 520, 615, 255}, "Days", nullptr, 0);
+  txtReportDays_[1] =
+      &AddControl(ControlKind::kTextBox, "txtReportDays", {3240, 1920, 615, 285}, "30", nullptr, 1);
+  lblDays_[1] =
+      &AddControl(ControlKind::kLabel, "lblDays", {3960, 1960, 615, 255}, "Days", nullptr, 1);
+  lblDays_[2] = &AddControl(ControlKind::kLabel, "lblDays", {3000, 3240, 1455, 255},
+                            "<--All days in log file", nullptr, 2);
+}
+
+void frmStats::OnCreate() { RecomputeStats(); }
+
+void frmStats::RecomputeStats() {
+  PeriodTotals totals;
+  subScanLog(totals);
+  subShowStats(totals);
+  subUpdateDaysCaptions();
+}
+
+void frmStats::subShowStats(const PeriodTotals& totals) {
+  lblStatsHeader(2).SetText(DaysHeader(totals.oldest_age));
+  const struct {
+    int16_t count;
+    double total;
+  } blocks[3] = {{totals.short_count, totals.short_total},
+                 {totals.long_count, totals.long_total},
+                 {totals.all_count, totals.all_total}};
+  for (int block = 0; block < 3; ++block) {
+    const auto [count, total] = blocks[block];
+    lblStat(block * 3).SetText("Sessions: " + std::to_string(count));
+    lblStat(block * 3 + 1).SetText("Total: " + StatsDurationText(total));
+    // No sessions, no average: an empty line rather than an earlier scan's
+    // average beside "Sessions: 0".
+    lblStat(block * 3 + 2).SetText(count > 0 ? "Average: " + StatsDurationText(total / count) : "");
+  }
+}
+
+void frmStats::subUpdateDaysCaptions() {
+  int16_t short_days = 0;
+  int16_t long_days = 0;
+  subReportDays(short_days, long_days, 1);
+  lblStatsHeader(0).SetText(DaysHeader(short_days));
+  lblStatsHeader(1).SetText(DaysHeader(long_days));
+  txtReportDays(0).SetText(PeriodText(short_days));
+  txtReportDays(1).SetText(PeriodText(long_days));
+}
+
+void frmStats::StoreBoxes() {
+  // A box whose number does not fit 16 bits leaves its period as it is; the
+  // recompute that follows a Recompute then shows the period kept.
+  std::array<int16_t, 2> periods = ReportDays;
+  for (int index = 0; index < 2; ++index) {
+    try {
+      periods[index] = RoundToInt16(NumericValue(txtReportDays(index).text()));
+    } catch (const OverflowError&) {
+    }
+  }
+  subReportDays(periods[0], periods[1], 2);
+}
+
+void frmStats::cmdRecompute_Click() {
+  StoreBoxes();
+  RecomputeStats();
+}
+
+void frmStats::cmdOK_Click() {
+  StoreBoxes();
+  Unload();  // destroys this window: nothing may follow
+}
+
+void frmStats::cmdConfigure_Click() {
+  SetSize(rect().width <= kNarrowWidth ? kWideWidth : kNarrowWidth, rect().height);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,83 @@
+// The statistics window: sessions, total and average uptime for the short
+// and long report periods and for the whole log, and, in a strip that
+// Configure opens, the two period lengths with a Recompute button.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "gui/first_use.h"
+#include "gui/gui.h"
+#include "stats/stats.h"
+
+namespace kestrova {
+
+class frmStats : public gui::Form {
+  // The control arrays come first: they are filled while the named controls
+  // below are made, so that every control is made in the window's order.
+  std::array<gui::Control*, 3> lblStatsHeader_{};
+  std::array<gui::Control*, 9> lblStat_{};
+  std::array<gui::Control*, 2> txtReportDays_{};
+  std::array<gui::Control*, 3> lblDays_{};
+
+ public:
+  // Created hidden on first use, and its creation recomputes. OK and the
+  // close button destroy it; the next use creates it again.
+  static frmStats& Get() { return gui::FirstUse<frmStats>::Get(); }
+  static bool Exists() { return gui::FirstUse<frmStats>::Exists(); }
+  static void Unload() { gui::FirstUse<frmStats>::Unload(); }
+
+  // Outer widths of the two Configure states, twips.
+  static constexpr int kNarrowWidth = 3000;
+  static constexpr int kWideWidth = 4680;
+
+  // Control arrays; `index` out of range throws std::out_of_range.
+  gui::Control& lblStatsHeader(int index) { return *lblStatsHeader_.at(index); }  // 0..2
+  gui::Control& lblStat(int index) { return *lblStat_.at(index); }                // 0..8
+  gui::Control& txtReportDays(int index) { return *txtReportDays_.at(index); }    // 0..1
+  gui::Control& lblDays(int index) { return *lblDays_.at(index); }                // 0..2
+
+  gui::Control& lblTimePeriods;
+  gui::Control& cmdConfigure;
+  gui::Control& cmdOK;
+  gui::Control& cmdRecompute;
+
+  // Scans the log and refreshes the headers, the statistic lines and both boxes.
+  void RecomputeStats();
+
+  // Refreshes the two period headers and the two boxes from the periods.
+  void subUpdateDaysCaptions();
+
+  // Fills the all-days header and the nine statistic lines from one scan.
+  void subShowStats(const PeriodTotals& totals);
+
+  // Handlers, public so that the backends' tests and ours can run them.
+  void cmdRecompute_Click();
+  void cmdOK_Click();
+  void cmdConfigure_Click();
+
+ private:
+  friend class gui::FirstUse<frmStats>;
+  frmStats();
+  void OnCreate();
+
+  // Design helpers for the constructor; each makes a group of controls.
+  void AddStatLines();
+  void AddPeriodBoxes();
+
+  // Stores the boxes' numbers as the periods (the first two steps of OK and
+  // Recompute).
+  void StoreBoxes();
+};
+
+// Makes the report periods read the statistics window's boxes, creating the
+// window when it does not exist. Done once when the program is loaded; call
+// it again only after something else was connected (tests).
+void ConnectReportDaysSource();
+
+// Duration text for any whole or fractional count of seconds that is not
+// negative: DurationText where it can, and for 2^31 seconds and more (a sum
+// of many long sessions) the same DD:HH:MM:SS form with a wider days field.
+std::string StatsDurationText(double seconds);
+
+}  // namespace kestrova

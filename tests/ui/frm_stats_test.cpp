@@ -1,0 +1,382 @@
+// The statistics window: design, the scan shown, the period boxes stored by
+// Recompute and OK (or dropped by the close button), Configure, and its
+// creation from inside a period read.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/date_time.h"
+#include "core/values.h"
+#include "gui/gui.h"
+#include "gui/headless_backend.h"
+#include "platform/platform.h"
+#include "stats/frmStats.h"
+#include "stats/stats.h"
+
+namespace kestrova {
+namespace {
+
+using gui::Rect;
+
+// A program folder of its own and a clock that stands still.
+class StatsPlatform : public PlatformWrapper {
+ public:
+  StatsPlatform() : PlatformWrapper(SystemPlatform()) {}
+  CivilTime LocalNow() override { return now; }
+  std::string ExecutableFolder() override { return folder; }
+  std::string UserDataFolder() override { return folder + "user/"; }
+
+  CivilTime now{2024, 3, 10, 12, 0, 0};
+  std::string folder;
+};
+
+class FrmStatsTest : public ::testing::Test {
+ protected:
+  FrmStatsTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              (std::string("kestrova_ui_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    platform_.folder = (folder_ / "").string();
+    SetPlatformForTesting(&platform_);
+    gui::SetBackend(&backend_);
+    Reset();
+  }
+  ~FrmStatsTest() override {
+    Reset();
+    gui::SetBackend(nullptr);
+    SetPlatformForTesting(nullptr);
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+
+  // A process that has not touched the window or the periods yet.
+  static void Reset() {
+    frmStats::Unload();
+    ReportDays = {0, 0};
+    ConnectReportDaysSource();
+  }
+
+  // One record of a session that started `days_ago` days before now.
+  std::string Record(double days_ago, std::string_view uptime) const {
+    const DateTime now = ToDateTime(platform_.now);
+    return DateTimeLiteral(now - days_ago) + "," + DateTimeLiteral(now) + ",\"" +
+           std::string(uptime) + "\"\r\n";
+  }
+
+  void WriteLog(const std::vector<std::string>& records) {
+    std::ofstream out(folder_ / "Kestrova.log", std::ios::binary | std::ios::trunc);
+    for (const std::string& record : records) out << record;
+  }
+
+  // Three sessions: 3 days old (1 day up), 10 days old (1 minute), 40 days old (30 s).
+  void WriteThreeSessions() {
+    WriteLog({Record(40, "00:00:00:30"), Record(10, "00:00:01:00"), Record(3, "01:00:00:00")});
+  }
+
+  // The nine statistic lines, block by block.
+  static std::vector<std::string> Lines(frmStats& stats) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 9; ++i) lines.push_back(stats.lblStat(i).text());
+    return lines;
+  }
+  static std::array<std::string, 3> Headers(frmStats& stats) {
+    return {stats.lblStatsHeader(0).text(), stats.lblStatsHeader(1).text(),
+            stats.lblStatsHeader(2).text()};
+  }
+
+  // The user types into the two boxes and presses `button`.
+  static void EnterPeriods(frmStats& stats, const std::string& short_box,
+                           const std::string& long_box, gui::Control& button) {
+    stats.txtReportDays(0).UserEdited(short_box);
+    stats.txtReportDays(1).UserEdited(long_box);
+    button.Click();
+  }
+
+  std::filesystem::path folder_;
+  StatsPlatform platform_;
+  gui::HeadlessBackend backend_;
+};
+
+TEST_F(FrmStatsTest, DesignPlacesEveryControl) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  EXPECT_EQ(stats.caption(), "Kestrova Statistics");
+  EXPECT_EQ(stats.border_style, gui::BorderStyle::kFixedDialog);
+  EXPECT_TRUE(stats.control_box);
+  EXPECT_FALSE(stats.show_in_taskbar);
+  EXPECT_FALSE(stats.position_set());  // the system places it
+  EXPECT_EQ(stats.client_width(), 2910);
+  EXPECT_EQ(stats.client_height(), 4380);
+  EXPECT_EQ(stats.rect().width, 3000);
+  EXPECT_FALSE(stats.visible());  // created hidden
+
+  const gui::Font plain;
+  const gui::Font bold{"MS Sans Serif", 8.25, true, false};
+  struct Case {
+    const char* name;
+    int index;
+    gui::ControlKind kind;
+    Rect rect;
+    const char* text;  // null: set at run time
+    const gui::Font& font;
+  };
+  using gui::ControlKind;
+  const Case cases[] = {
+      {"lblStatsHeader", 0, ControlKind::kLabel, {240, 120, 1935, 255}, nullptr, bold},
+      {"lblStat", 0, ControlKind::kLabel, {600, 360, 2175, 255}, nullptr, plain},
+      {"lblStat", 1, ControlKind::kLabel, {600, 600, 2175, 255}, nullptr, plain},
+      {"lblStat", 2, ControlKind::kLabel, {600, 840, 2175, 255}, nullptr, plain},
+      {"lblStatsHeader", 1, ControlKind::kLabel, {120, 1440, 1935, 255}, nullptr, bold},
+      {"lblStat", 3, ControlKind::kLabel, {600, 1680, 2175, 255}, nullptr, plain},
+      {"lblStat", 4, ControlKind::kLabel, {600, 1920, 2175, 255}, nullptr, plain},
+      {"lblStat", 5, ControlKind::kLabel, {600, 2160, 2175, 255}, nullptr, plain},
+      {"lblStatsHeader", 2, ControlKind::kLabel, {120, 2760, 1935, 255}, nullptr, bold},
+      {"lblStat", 6, ControlKind::kLabel, {600, 3000, 2175, 255}, nullptr, plain},
+      {"lblStat", 7, ControlKind::kLabel, {600, 3240, 2175, 255}, nullptr, plain},
+      {"lblStat", 8, ControlKind::kLabel, {600, 3480, 2175, 255}, nullptr, plain},
+      {"lblTimePeriods", 0, ControlKind::kLabel, {3000, 120, 2175, 255}, "Time Periods:", bold},
+      {"txtReportDays", 0, ControlKind::kTextBox, {3240, 480, 615, 285}, nullptr, plain},
+      {"lblDays", 0, ControlKind::kLabel, {3960, 520, 615, 255}, "Days", plain},
+      {"txtReportDays", 1, ControlKind::kTextBox, {3240, 1920, 615, 285}, nullptr, plain},
+      {"lblDays", 1, ControlKind::kLabel, {3960, 1960, 615, 255}, "Days", plain},
+      {"lblDays",
+       2,
+       ControlKind::kLabel,
+       {3000, 3240, 1455, 255},
+       "<--All days in log file",
+       plain},
+      {"cmdConfigure",
+       0,
+       ControlKind::kCommandButton,
+       {360, 3960, 1095, 375},
+       "&Configure...",
+       plain},
+      {"cmdOK", 0, ControlKind::kCommandButton, {1680, 3960, 1095, 375}, "OK", plain},
+      {"cmdRecompute", 0, ControlKind::kCommandButton, {3360, 3960, 1095, 375}, "Recompute", plain},
+  };
+  ASSERT_EQ(stats.controls().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.index) + ")");
+    const gui::Control* control = stats.Find(c.name, c.index);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control, stats.controls()[i].get());  // made in the window's order
+    EXPECT_EQ(control->kind(), c.kind);
+    EXPECT_EQ(control->container(), nullptr);
+    EXPECT_EQ(control->rect(), c.rect);
+    if (c.text != nullptr) {
+      EXPECT_EQ(control->text(), c.text);
+    }
+    EXPECT_EQ(control->font(), c.font);
+  }
+  EXPECT_EQ(stats.cmdConfigure.tooltip(), "Change the reporting time period lengths");
+  EXPECT_EQ(&stats.txtReportDays(1), stats.Find("txtReportDays", 1));
+  EXPECT_THROW(stats.lblStat(9), std::out_of_range);
+}
+
+TEST_F(FrmStatsTest, CreationShowsTheScan) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  EXPECT_EQ(Headers(stats),
+            (std::array<std::string, 3>{"Last 7 days:", "Last 30 days:", "Last 40 days:"}));
+  EXPECT_EQ(Lines(stats), (std::vector<std::string>{
+                              "Sessions: 1", "Total: 01:00:00:00", "Average: 01:00:00:00",
+                              "Sessions: 2", "Total: 01:00:01:00", "Average: 00:12:00:30",
+                              "Sessions: 3", "Total: 01:00:01:30", "Average: 00:08:00:30"}));
+  EXPECT_EQ(stats.txtReportDays(0).text(), " 7");
+  EXPECT_EQ(stats.txtReportDays(1).text(), " 30");
+}
+
+TEST_F(FrmStatsTest, EmptyOrMissingLogShowsZerosAndNoAverages) {
+  for (bool log_exists : {false, true}) {
+    SCOPED_TRACE(log_exists ? "empty log" : "no log");
+    Reset();
+    if (log_exists) WriteLog({});
+    frmStats& stats = frmStats::Get();
+    EXPECT_EQ(Headers(stats),
+              (std::array<std::string, 3>{"Last 7 days:", "Last 30 days:", "Last 0 days:"}));
+    EXPECT_EQ(Lines(stats), (std::vector<std::string>{"Sessions: 0", "Total: 00:00:00:00", "",  //
+                                                      "Sessions: 0", "Total: 00:00:00:00", "",  //
+                                                      "Sessions: 0", "Total: 00:00:00:00", ""}));
+  }
+}
+
+TEST_F(FrmStatsTest, RecomputeStoresTheBoxesRoundedAndRewritesThem) {
+  WriteThreeSessions();
+  struct Case {
+    const char* box;
+    int16_t period;  // both boxes hold `box`
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"14", 14, " 14"},    {"7.5", 8, " 8"},    {"6.5", 6, " 6"},           {"-5", -5, "-5"},
+      {"  60 ", 60, " 60"}, {"&H10", 16, " 16"}, {"32767", 32767, " 32767"},
+  };
+  frmStats& stats = frmStats::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    EnterPeriods(stats, c.box, c.box, stats.cmdRecompute);
+    EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{c.period, c.period}));
+    const std::string header = "Last " + std::to_string(c.period) + " days:";
+    EXPECT_EQ(stats.lblStatsHeader(0).text(), header);
+    EXPECT_EQ(stats.lblStatsHeader(1).text(), header);
+    EXPECT_EQ(stats.txtReportDays(0).text(), c.shown);
+    EXPECT_EQ(stats.txtReportDays(1).text(), c.shown);
+  }
+}
+
+TEST_F(FrmStatsTest, RecomputeScansWithTheNewPeriods) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  EnterPeriods(stats, "14", "60", stats.cmdRecompute);
+  EXPECT_EQ(Headers(stats),
+            (std::array<std::string, 3>{"Last 14 days:", "Last 60 days:", "Last 40 days:"}));
+  EXPECT_EQ(Lines(stats), (std::vector<std::string>{
+                              "Sessions: 2", "Total: 01:00:01:00", "Average: 00:12:00:30",
+                              "Sessions: 3", "Total: 01:00:01:30", "Average: 00:08:00:30",
+                              "Sessions: 3", "Total: 01:00:01:30", "Average: 00:08:00:30"}));
+}
+
+TEST_F(FrmStatsTest, AnAverageLineIsClearedWhenItsPeriodHasNoSessions) {
+  // Shown beside "Sessions: 0", an earlier scan's average would be wrong.
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  ASSERT_EQ(stats.lblStat(2).text(), "Average: 01:00:00:00");
+  EnterPeriods(stats, "-5", "30", stats.cmdRecompute);
+  EXPECT_EQ(stats.lblStatsHeader(0).text(), "Last -5 days:");
+  EXPECT_EQ(stats.lblStat(0).text(), "Sessions: 0");  // no past session is in it
+  EXPECT_EQ(stats.lblStat(1).text(), "Total: 00:00:00:00");
+  EXPECT_EQ(stats.lblStat(2).text(), "");
+  EXPECT_EQ(stats.lblStat(5).text(), "Average: 00:12:00:30");
+}
+
+TEST_F(FrmStatsTest, ABoxThatDoesNotFitSixteenBitsLeavesItsPeriod) {
+  WriteThreeSessions();
+  for (const char* box : {"32767.5", "40000", "-32769", "1e999", "&H10000"}) {
+    SCOPED_TRACE(box);
+    Reset();
+    frmStats& stats = frmStats::Get();
+    EnterPeriods(stats, "14", "60", stats.cmdRecompute);
+    // Only the short box is out of range; the long one is stored.
+    EnterPeriods(stats, box, "90", stats.cmdRecompute);
+    EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{14, 90}));
+    EXPECT_EQ(stats.txtReportDays(0).text(), " 14");  // the period kept, shown again
+    EXPECT_EQ(stats.lblStatsHeader(0).text(), "Last 14 days:");
+
+    EnterPeriods(stats, box, box, stats.cmdOK);
+    EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{14, 90}));
+    EXPECT_FALSE(frmStats::Exists());
+  }
+}
+
+TEST_F(FrmStatsTest, OkStoresTheBoxesAndDestroysTheWindow) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  stats.ShowModal();
+  EnterPeriods(stats, "45", "7.5", stats.cmdOK);
+  EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{45, 8}));
+  EXPECT_FALSE(frmStats::Exists());
+  EXPECT_EQ(backend_.Count("destroy frmStats"), 1);
+
+  // The next use makes it anew, and its creation scans with the stored periods.
+  frmStats& again = frmStats::Get();
+  EXPECT_EQ(again.txtReportDays(0).text(), " 45");
+  EXPECT_EQ(again.txtReportDays(1).text(), " 8");
+  EXPECT_EQ(again.lblStat(0).text(), "Sessions: 3");
+  EXPECT_EQ(again.lblStat(3).text(), "Sessions: 1");
+  EXPECT_EQ(again.rect().width, 3000);
+}
+
+TEST_F(FrmStatsTest, CloseButtonDestroysWithoutStoring) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  stats.ShowModal();
+  stats.txtReportDays(0).UserEdited("45");
+  stats.RequestClose();
+  EXPECT_FALSE(frmStats::Exists());
+  EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{7, 30}));
+  // Reading a box now creates the window again, which shows the periods.
+  EXPECT_EQ(frmStats::Get().txtReportDays(0).text(), " 7");
+}
+
+TEST_F(FrmStatsTest, ConfigureTogglesTheWidth) {
+  frmStats& stats = frmStats::Get();
+  const int height = stats.rect().height;
+  const int widths[] = {4680, 3000, 4680};
+  for (int width : widths) {
+    stats.cmdConfigure.Click();
+    EXPECT_EQ(stats.rect().width, width);
+    EXPECT_EQ(stats.rect().height, height);
+  }
+  // Any width up to 3000 counts as narrow, any wider as wide.
+  stats.SetSize(2000, height);
+  stats.cmdConfigure.Click();
+  EXPECT_EQ(stats.rect().width, 4680);
+  stats.SetSize(3001, height);
+  stats.cmdConfigure.Click();
+  EXPECT_EQ(stats.rect().width, 3000);
+}
+
+TEST_F(FrmStatsTest, APeriodReadCreatesTheWindowFromInside) {
+  // The first read of a box creates the window; its creation's recompute
+  // reads the periods again before the first read has finished.
+  WriteThreeSessions();
+  ASSERT_FALSE(frmStats::Exists());
+  int16_t short_days = 0;
+  int16_t long_days = 0;
+  subReportDays(short_days, long_days, 1);
+  EXPECT_EQ(short_days, 7);
+  EXPECT_EQ(long_days, 30);
+  ASSERT_TRUE(frmStats::Exists());
+  frmStats& stats = frmStats::Get();
+  EXPECT_EQ(stats.txtReportDays(0).text(), " 7");
+  EXPECT_EQ(stats.lblStat(0).text(), "Sessions: 1");
+  EXPECT_EQ(backend_.events(), std::vector<std::string>{});  // hidden: nothing shown
+
+  // The same after the window was destroyed, with a long period kept.
+  frmStats::Unload();
+  ReportDays = {0, 60};
+  EXPECT_EQ(AverageUpTimeText(), "00:08:00:30");
+  EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{7, 60}));
+  EXPECT_EQ(frmStats::Get().txtReportDays(1).text(), " 60");
+}
+
+TEST_F(FrmStatsTest, TotalsBeyondTwoToTheThirtyOneSecondsAreShown) {
+  // Two sessions of 20000 days sum past what the duration text holds.
+  WriteLog({Record(3, "20000:00:00:00"), Record(2, "20000:00:00:01")});
+  frmStats& stats = frmStats::Get();
+  EXPECT_EQ(stats.lblStat(0).text(), "Sessions: 2");
+  EXPECT_EQ(stats.lblStat(1).text(), "Total: 40000:00:00:01");
+  EXPECT_EQ(stats.lblStat(2).text(), "Average: 20000:00:00:00");
+  EXPECT_EQ(stats.lblStat(7).text(), "Total: 40000:00:00:01");
+}
+
+TEST(StatsDurationTextTest, WholeAndFractionalSecondsOnBothSidesOfTheLimit) {
+  const struct {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {0, "00:00:00:00"},
+      {-5, "00:00:00:00"},
+      {90061, "01:01:01:01"},
+      {59.99999, "00:00:01:59"},  // the duration rule's own rounding stands
+      {2147483647, "24855:03:14:07"},
+      {2147483648, "24855:03:14:08"},
+      {70366596661249.0, "814428202:02:20:49"},  // 32767 sessions of 2^31 - 1 seconds
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StatsDurationText(c.seconds), c.text) << c.seconds;
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
