@@ -15,8 +15,11 @@ void HeadlessBackend::Clear() {
 }
 
 void HeadlessBackend::Realise(Form& form) {
+  if (form.native != nullptr) return;
   // Any non-null mark will do: nothing here looks inside it.
-  if (form.native == nullptr) form.native = this;
+  form.native = this;
+  // As a screen backend would, take on what was set before.
+  if (form.top_most()) events_.push_back("topmost " + form.name() + " 1");
 }
 
 void HeadlessBackend::FormChanged(Form& form, Property property) {

@@ -139,8 +139,10 @@ TEST_F(GuiModelTest, BackendHearsOnlyOfRealisedFormsButAlwaysOfTimers) {
   form.BeginMoveDrag();
   form.Hide();
   EXPECT_EQ(backend_.control_changes, 1);
-  EXPECT_EQ(backend_.events(), (std::vector<std::string>{"show frmTest", "topmost frmTest 1",
-                                                         "drag frmTest", "hide frmTest"}));
+  // Realising it took on the top-most state set while it was hidden.
+  EXPECT_EQ(backend_.events(),
+            (std::vector<std::string>{"topmost frmTest 1", "show frmTest", "topmost frmTest 1",
+                                      "drag frmTest", "hide frmTest"}));
 }
 
 TEST_F(GuiModelTest, TimerTicksOnlyWhileEnabled) {
