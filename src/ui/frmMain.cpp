@@ -1,0 +1,114 @@
+#include "ui/frmMain.h"
+
+#include <cstdint>
+#include <string>
+
+#include "clock/Time_Functions.h"
+#include "files/File_Functions.h"
+#include "platform/platform.h"
+#include "ui/Form_Drag_Functions.h"
+#include "ui/Utilities.h"
+#include "ui/frmOptions.h"
+#include "ui/second_timer.h"
+#include "version.h"
+
+namespace kestrova {
+namespace {
+
+// The three display sizes: outer window size in twips, label type.
+struct DisplaySize {
+  int width;
+  int height;
+  double font_points;
+  bool bold;
+};
+constexpr DisplaySize kDisplaySizes[] = {
+    {960, 225, 6, false},   // small
+    {1215, 255, 10, true},  // medium
+    {1500, 350, 12, true},  // large
+};
+
+// While Keep Log File is checked, the session's record is also written this
+// often, so a crash or a power cut loses at most this much of the session.
+constexpr int64_t kLogEveryMs = 60'000;
+
+}  // namespace
+
+frmMain::frmMain()
+    : gui::Form("frmMain"),
+      Label1(AddControl(gui::ControlKind::kLabel, "Label1", {10, 0, 1160, 255}, "UpTime")),
+      Timer1(AddTimer()) {
+  // Never shown as a title: window lists and the window manager see it.
+  SetCaption(kAppTitle);
+  border_style = gui::BorderStyle::kNone;
+  control_box = false;
+  show_in_taskbar = false;
+  SetClientSize(1185, 255);
+
+  Label1.SetForeColor({0, 0, 64});
+  Label1.SetFont({"MS Sans Serif", 9.75, true, false});
+  Label1.SetTooltip("Usage: left mouse button to move, right to exit.");
+  Label1.on_mouse_down = [this](gui::MouseButton button) { Label1_MouseDown(button); };
+  Label1.on_mouse_up = [this](gui::MouseButton button) { Label1_MouseUp(button); };
+
+  Timer1.SetInterval(1000);
+  Timer1.on_tick = [this] { Timer1_Timer(); };
+
+  // It has no close button: a close request comes from the system (the
+  // session ending, the task being ended) and ends the program.
+  on_close_request = [] { subExitProgram(); };
+
+  // The start time's line goes into the tooltip.
+  SetStartTimeSink([this](const std::string& line) { Label1.SetTooltip(line); });
+}
+
+frmMain::~frmMain() { SetStartTimeSink(nullptr); }
+
+void frmMain::OnCreate() { StartUp(ArgumentText()); }
+
+void frmMain::Label1_MouseDown(gui::MouseButton button) {
+  if (button == gui::MouseButton::kLeft) subDragForm(*this);
+}
+
+void frmMain::Label1_MouseUp(gui::MouseButton button) {
+  if (button == gui::MouseButton::kRight) frmOptions::Get().Show();
+}
+
+void frmMain::subOnTop(int16_t State) { SetTopMost(State == -1); }
+
+void frmMain::subSetSize(int16_t Index) {
+  if (Index >= 0 && Index <= 2) {
+    const DisplaySize& size = kDisplaySizes[Index];
+    SetSize(size.width, size.height);
+    gui::Font font = Label1.font();
+    font.size = size.font_points;
+    font.bold = size.bold;
+    Label1.SetFont(font);
+  }
+  // As tall as the whole window but 10 twips down: its foot is cut off.
+  Label1.SetRect({10, 10, rect().width - 20, rect().height});
+}
+
+void frmMain::StartTimer() {
+  const int64_t tick = CurrentPlatform().TickMilliseconds();
+  last_log_tick_ = tick;
+  Timer1.SetInterval(MillisecondsToNextTick(tick));
+  Timer1.SetEnabled(true);
+}
+
+void frmMain::Timer1_Timer() {
+  // Read before the uptime, so that the next change is never aimed past.
+  const int64_t tick = CurrentPlatform().TickMilliseconds();
+  Label1.SetText(UpTimeText());
+  Timer1.SetInterval(MillisecondsToNextTick(tick));
+
+  frmOptions& options = frmOptions::Get();
+  if (options.visible()) options.RefreshSummary();
+
+  if (options.chkKeepLog.value() == 1 && tick - last_log_tick_ >= kLogEveryMs) {
+    last_log_tick_ = tick;
+    subWriteLog();
+  }
+}
+
+}  // namespace kestrova
