@@ -18,10 +18,15 @@ constexpr char kSeparator[] = "/";
 #endif
 
 TEST(WithTrailingSeparatorTest, AddsOneOnlyWhenMissing) {
-  EXPECT_EQ(WithTrailingSeparator("C:\\Tools"), std::string("C:\\Tools") + kSeparator);
-  EXPECT_EQ(WithTrailingSeparator("D:\\"), "D:\\");
-  EXPECT_EQ(WithTrailingSeparator("/opt/kestrova"), std::string("/opt/kestrova") + kSeparator);
+#ifdef _WIN32
+  EXPECT_EQ(WithTrailingSeparator("C:\\Tools"), "C:\\Tools\\");
+  EXPECT_EQ(WithTrailingSeparator("D:\\"), "D:\\");  // a drive root keeps one backslash
+  EXPECT_EQ(WithTrailingSeparator("C:/Tools/"), "C:/Tools/");
+#else
+  EXPECT_EQ(WithTrailingSeparator("/opt/kestrova"), "/opt/kestrova/");
   EXPECT_EQ(WithTrailingSeparator("/"), "/");
+  EXPECT_EQ(WithTrailingSeparator("/opt/odd\\"), "/opt/odd\\/");  // a backslash is a name here
+#endif
   EXPECT_EQ(WithTrailingSeparator(""), std::string(".") + kSeparator);
 }
 

@@ -21,8 +21,10 @@ constexpr char kTitle[] = "Kestrova";
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 #else
 constexpr char kSeparator = '/';
+bool IsSeparator(char c) { return c == '/'; }
 #endif
 
 // Whether a file can be created in `folder`, found out by creating one: the
@@ -62,7 +64,7 @@ std::string DecideFolder(const std::string& executable_folder) {
 
 std::string WithTrailingSeparator(std::string folder) {
   if (folder.empty()) folder = ".";  // the current folder, never the root
-  if (folder.back() != '/' && folder.back() != '\\') folder += kSeparator;
+  if (!IsSeparator(folder.back())) folder += kSeparator;
   return folder;
 }
 
