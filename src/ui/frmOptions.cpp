@@ -1,0 +1,203 @@
+#include "ui/frmOptions.h"
+
+#include <string>
+
+#include "files/File_Functions.h"
+#include "stats/frmStats.h"
+#include "stats/stats.h"
+#include "ui/Internet.h"
+#include "ui/Utilities.h"
+#include "ui/frmMain.h"
+#include "ui/normal_file.h"
+#include "version.h"
+
+namespace kestrova {
+
+std::string AverageUpTime;
+
+namespace {
+
+using gui::ControlKind;
+
+constexpr char kCrLf[] = "\r\n";
+constexpr char kMakersTooltip[] = "Brellwick's web site";
+
+}  // namespace
+
+std::string AboutLine() {
+  return std::string(kAppTitle) + " v" + std::to_string(kVersionMajor) + "." +
+         std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision);
+}
+
+std::string MakersWebPageCaption() {
+  std::string address = kMakersWebPage;
+  if (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
+}
+
+std::string InvisibleModeQuestion() {
+  const std::string title = kAppTitle;
+  return std::string("Switch to invisible mode?") + kCrLf + kCrLf +
+         "Running in invisible mode makes " + title +
+         "'s display invisible to the user, even though the program is still running.  " +
+         "Thus, " + title +
+         " will still add log file entries and will continue to run in the background" + kCrLf +
+         kCrLf + "Note: Immediately after switching to invisible mode, you will no longer be " +
+         "able to see the main display, but the options screen will remain visible.  If you also "
+         "close the options screen you " +
+         "will no longer be able to access or see " + title + ".  In order to regain access, " +
+         "you will have to close " + title +
+         " by shutting down the computer, or using the task manager (use Ctrl-Alt-Delete) " +
+         "and restart " + title + "." + kCrLf + kCrLf + "Tip: You can start " + title +
+         " in invisible mode by using the \"/i\" command line switch when " +
+         "launching the program.";
+}
+
+frmOptions::frmOptions()
+    : gui::Form("frmOptions"),
+      lblHelp(AddControl(ControlKind::kLabel, "lblHelp", {120, 120, 5295, 375}, "")),
+      lblClick(
+          AddControl(ControlKind::kLabel, "lblClick", {840, 480, 975, 255}, "Click to visit:")),
+      lblBrellwick(AddControl(ControlKind::kLabel, "lblBrellwick", {1680, 480, 3255, 255},
+                              MakersWebPageCaption())),
+      frmUpTime(AddControl(ControlKind::kFrame, "frmUpTime", {120, 840, 3615, 1215}, "UpTime")),
+      lblUpTime(
+          AddControl(ControlKind::kLabel, "lblUpTime", {240, 240, 3255, 855}, "", &frmUpTime)),
+      frmDisplay(AddControl(ControlKind::kFrame, "frmDisplay", {3840, 840, 1575, 1215}, "Display")),
+      chkOnTop(AddControl(ControlKind::kCheckBox, "chkOnTop", {120, 480, 1320, 195},
+                          "&Always on top", &frmDisplay)),
+      chkInvisible(AddControl(ControlKind::kCheckBox, "chkInvisible", {120, 840, 1320, 195},
+                              "&Invisible", &frmDisplay)),
+      frmSize(AddControl(ControlKind::kFrame, "frmSize", {120, 2160, 1455, 1095}, "Display Size")),
+      frmLog((AddSizeOptions(frmSize),
+              AddControl(ControlKind::kFrame, "frmLog", {1680, 2160, 3735, 1095}, "Log File"))),
+      chkKeepLog(AddControl(ControlKind::kCheckBox, "chkKeepLog", {120, 240, 1335, 195},
+                            "&Keep Log File", &frmLog)),
+      cmdShowLog(AddControl(ControlKind::kCommandButton, "cmdShowLog", {120, 600, 1095, 375},
+                            "&View", &frmLog)),
+      cmdClearLog(AddControl(ControlKind::kCommandButton, "cmdClearLog", {1320, 600, 1095, 375},
+                             "&Clear", &frmLog)),
+      // Lies over the right part of the Log File frame, on the window itself.
+      cmdStats(AddControl(ControlKind::kCommandButton, "cmdStats", {4200, 2760, 1095, 375},
+                          "&Show Stats")),
+      cmdExit(AddControl(ControlKind::kCommandButton, "cmdExit", {3360, 3360, 975, 375}, "E&xit")),
+      cmdOK(AddControl(ControlKind::kCommandButton, "cmdOK", {4440, 3360, 975, 375}, "OK")) {
+  SetCaption(std::string(kAppTitle) + " Options");
+  border_style = gui::BorderStyle::kFixedSingle;
+  control_box = false;  // no close button: OK hides, Exit ends the program
+  show_in_taskbar = true;
+  SetClientSize(5460, 3840);
+
+  lblHelp.SetFont({"Tahoma", 9, true, false});
+  lblHelp.SetAlignment(gui::Alignment::kCenter);
+  lblClick.SetTooltip(kMakersTooltip);
+  lblBrellwick.SetFont({"MS Sans Serif", 8.25, true, true});
+  lblBrellwick.SetForeColor({0, 0, 255});
+  lblBrellwick.SetAlignment(gui::Alignment::kCenter);
+  lblBrellwick.SetTooltip(kMakersTooltip);
+  lblUpTime.SetTooltip("Summary data.  Show Stats for more...");
+  chkOnTop.SetTooltip("Keep time display on top of all other windows");
+  chkInvisible.SetTooltip("Switch to invisible mode.  Click for more details.");
+  chkKeepLog.SetTooltip("Click here to keep a log file, which enables you to view statistics");
+  cmdShowLog.SetTooltip("View the raw data in log file");
+  cmdClearLog.SetTooltip("Erase all entries in log file");
+  cmdStats.SetTooltip("Analyze stats from log file");
+  cmdExit.SetTooltip("Exit program (and write to log file)");
+  cmdOK.SetTooltip("Close this window");
+
+  // Design values first, handlers after, so that designing runs nothing.
+  optSize(1).SetValue(1);
+
+  for (int index = 0; index < 3; ++index) {
+    optSize(index).on_click = [this, index] { optSize_Click(index); };
+  }
+  chkOnTop.on_click = [this] { chkOnTop_Click(); };
+  chkInvisible.on_click = [this] { chkInvisible_Click(); };
+  // chkKeepLog has no handler: its value is read at exit and saved.
+  cmdShowLog.on_click = [this] { cmdShowLog_Click(); };
+  cmdClearLog.on_click = [this] { cmdClearLog_Click(); };
+  cmdStats.on_click = [this] { cmdStats_Click(); };
+  cmdOK.on_click = [this] { cmdOK_Click(); };
+  cmdExit.on_click = [this] { cmdExit_Click(); };
+  lblBrellwick.on_click = [this] { lblBrellwick_Click(); };
+  // Only the exit routine asks; the window then goes.
+  on_close_request = [this] {
+    Hide();
+    Unload();  // destroys this window: nothing may follow
+  };
+}
+
+void frmOptions::AddSizeOptions(gui::Control& frame) {
+  constexpr const char* kCaptions[3] = {"Sma&ll", "&Medium", "&Large"};
+  for (int index = 0; index < 3; ++index) {
+    optSize_[index] =
+        &AddControl(ControlKind::kOptionButton, "optSize", {240, 240 + 240 * index, 855, 255},
+                    kCaptions[index], &frame, index);
+  }
+}
+
+void frmOptions::OnCreate() {
+  lblHelp.SetText(AboutLine());
+  // May create the statistics window: the scan reads its period boxes.
+  AverageUpTime = AverageUpTimeText();
+}
+
+void frmOptions::RefreshSummary() {
+  const gui::Control& label = frmMain::Get().Label1;
+  lblUpTime.SetText(label.tooltip() + kCrLf + "Average UpTime: " + AverageUpTime + kCrLf + kCrLf +
+                    "Current UpTime: " + label.text());
+}
+
+void frmOptions::optSize_Click(int Index) {
+  frmMain::Get().subSetSize(static_cast<int16_t>(Index));
+}
+
+void frmOptions::chkOnTop_Click() { frmMain::Get().subOnTop(chkOnTop.value() != 0 ? -1 : 0); }
+
+void frmOptions::chkInvisible_Click() {
+  if (chkInvisible.value() == 0) {
+    frmMain::Get().Show();
+    return;
+  }
+  const int answer = gui::MessageBox(InvisibleModeQuestion(), "Confirm",
+                                     gui::MessageButtons::kYesNo, gui::MessageIcon::kQuestion);
+  if (answer == gui::kAnswerYes) {
+    frmMain::Get().Hide();
+  } else {
+    // Runs this handler again, which shows the display.
+    chkInvisible.SetValue(0);
+  }
+}
+
+void frmOptions::cmdShowLog_Click() { ViewLog(); }
+
+void frmOptions::cmdClearLog_Click() {
+  const int answer = gui::MessageBox("This will erase all log entries.  Are you sure?", "Confirm",
+                                     gui::MessageButtons::kYesNo, gui::MessageIcon::kNone);
+  if (answer != gui::kAnswerNo) subClearLog();
+}
+
+void frmOptions::cmdStats_Click() {
+  if (IsNormalFile(LogPath())) {
+    // Shows the last computation, or creates the window anew (which scans)
+    // when OK or its close button destroyed it.
+    frmStats::Get().ShowModal();
+    return;
+  }
+  gui::MessageBox(
+      "Can't display statistics because the log file was not found.  Make sure the \"Keep Log "
+      "File\" option is checked if you want to keep track of stats.",
+      "Warning", gui::MessageButtons::kOk, gui::MessageIcon::kNone);
+}
+
+void frmOptions::cmdOK_Click() { Hide(); }
+
+void frmOptions::cmdExit_Click() { subExitProgram(); }
+
+void frmOptions::lblBrellwick_Click() {
+  std::string target;  // empty: the maker's web page
+  OpenFileOrLocation(target);
+  Hide();
+}
+
+}  // namespace kestrova
