@@ -17,6 +17,16 @@ Backend* g_backend = nullptr;
 constexpr int kFrameTwips = 45;
 constexpr int kCaptionTwips = 270;
 
+// Runs a handler from a copy: a handler may destroy the window that holds
+// it (OK on the statistics window, a close that unloads), and the copy
+// keeps the running function alive until it returns.
+template <typename... Args>
+void RunHandler(const std::function<void(Args...)>& handler, Args... args) {
+  if (!handler) return;
+  const std::function<void(Args...)> running = handler;
+  running(args...);
+}
+
 }  // namespace
 
 Backend& CurrentBackend() {
@@ -66,7 +76,7 @@ void Control::SetValue(int value) {
       }
     }
   }
-  if (on_click) on_click();
+  RunHandler(on_click);
 }
 
 void Control::SetRect(const Rect& rect) {
@@ -115,17 +125,17 @@ void Control::Click() {
       SetValue(1);
       break;
     default:
-      if (on_click) on_click();
+      RunHandler(on_click);
       break;
   }
 }
 
 void Control::MouseDown(MouseButton button) {
-  if (enabled_ && on_mouse_down) on_mouse_down(button);
+  if (enabled_) RunHandler(on_mouse_down, button);
 }
 
 void Control::MouseUp(MouseButton button) {
-  if (enabled_ && on_mouse_up) on_mouse_up(button);
+  if (enabled_) RunHandler(on_mouse_up, button);
 }
 
 void Control::UserEdited(std::string text) {
@@ -146,7 +156,7 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Tick() {
-  if (enabled_ && on_tick) on_tick();
+  if (enabled_) RunHandler(on_tick);
 }
 
 // --- Form ---------------------------------------------------------------------
@@ -241,9 +251,7 @@ void Form::BeginMoveDrag() {
   if (native != nullptr) CurrentBackend().BeginMoveDrag(*this);
 }
 
-void Form::RequestClose() {
-  if (on_close_request) on_close_request();
-}
+void Form::RequestClose() { RunHandler(on_close_request); }
 
 void Form::MovedByUser(int left, int top) {
   rect_.left = left;

@@ -243,6 +243,8 @@ class Form {
   void BeginMoveDrag();
 
   // The user or the system asks to close the window; runs on_close_request.
+  // Any handler (this one, on_click, ...) may destroy its own form: the
+  // model touches nothing of it once the handler returns.
   void RequestClose();
   std::function<void()> on_close_request;
 

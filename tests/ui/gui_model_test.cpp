@@ -194,6 +194,29 @@ TEST_F(GuiModelTest, MessageBoxesAnswerFromTheScript) {
   EXPECT_EQ(backend_.message_boxes()[2].buttons, MessageButtons::kOk);
 }
 
+TEST_F(GuiModelTest, HandlersMayDestroyTheirOwnForm) {
+  // As OK on the statistics window or a close that unloads: the handler's
+  // captures must outlive its own form (checked under the address sanitizer).
+  auto* form = new Form("frmGone");
+  Control& ok = form->AddControl(ControlKind::kCommandButton, "cmdOK", {}, "OK");
+  std::string trace = "start";
+  ok.on_click = [form, &trace, tail = std::string(64, 'x')] {
+    delete form;
+    trace += tail.substr(0, 1);  // the lambda's own state, after its form died
+  };
+  ok.Click();
+  EXPECT_EQ(trace, "startx");
+
+  form = new Form("frmGone");
+  form->on_close_request = [form, &trace, tail = std::string(64, 'y')] {
+    delete form;
+    trace += tail.substr(0, 1);
+  };
+  form->RequestClose();
+  EXPECT_EQ(trace, "startxy");
+  EXPECT_EQ(backend_.Count("destroy frmGone"), 2);
+}
+
 // A form that uses itself from inside its own creation, as the statistics
 // window's recompute reads its own boxes.
 class frmSelfUse : public Form {
