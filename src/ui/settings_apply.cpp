@@ -2,6 +2,7 @@
 // from them: the controls hold the settings while the program runs.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -25,6 +26,17 @@ std::string PeriodBoxText(double days) {
   std::string text = NumberField(days);
   text.pop_back();  // the field's closing blank
   return text;
+}
+
+// The number a period box holds, as the file keeps it. A number too large
+// to write at all ("1e999") would cost every other setting of the run, so
+// the period in effect is kept instead.
+double SavedPeriod(int index) {
+  const double value = NumericValue(frmStats::Get().txtReportDays(index).text());
+  if (std::isfinite(value)) return value;
+  int16_t periods[2] = {0, 0};
+  subReportDays(periods[0], periods[1], 1);
+  return periods[index];
 }
 
 // The settings in file order; stops (returns) at the first line the file
@@ -102,8 +114,8 @@ void subSaveSettings() {
     values.on_top = static_cast<int16_t>(options.chkOnTop.value());
     // Reading the boxes creates the statistics window if it was destroyed;
     // its creation writes the current periods into them.
-    values.short_days = NumericValue(frmStats::Get().txtReportDays(0).text());
-    values.long_days = NumericValue(frmStats::Get().txtReportDays(1).text());
+    values.short_days = SavedPeriod(0);
+    values.long_days = SavedPeriod(1);
     WriteSettingsFile(SettingsPath(), values);
   } catch (const std::exception&) {
     // Nothing is reported; the old file stays as it was.

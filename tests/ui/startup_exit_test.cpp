@@ -170,5 +170,15 @@ TEST_F(ExitTest, PeriodsSavedFromTheBoxesOrFromTheRecreatedWindow) {
   EXPECT_NE(ReadBytes(SettingsFile()).find("\r\n 45 \r\n 30 \r\n"), std::string::npos);
 }
 
+TEST_F(ExitTest, PeriodTooLargeToWriteKeepsThePeriodInEffect) {
+  Start();
+  frmOptions::Get().optSize(2).Click();
+  frmStats::Get().txtReportDays(1).UserEdited("1e999");
+  EXPECT_TRUE(Exit());
+  // Every other setting is saved; the long period stays the one in effect.
+  EXPECT_EQ(ReadBytes(SettingsFile()),
+            " 0 \r\n 0 \r\nFalse\r\nFalse\r\nTrue\r\n 0 \r\n 0 \r\n 7 \r\n 30 \r\n");
+}
+
 }  // namespace
 }  // namespace kestrova::main_window_test
