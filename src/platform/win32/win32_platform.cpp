@@ -32,12 +32,14 @@ std::wstring Widen(std::string_view text) {
 std::string Narrow(std::wstring_view wide, bool* lossless = nullptr) {
   if (lossless) *lossless = true;
   if (wide.empty()) return {};
-  BOOL used_default = FALSE;
-  int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                   0, nullptr, nullptr);
+  const int size = static_cast<int>(wide.size());
+  int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
-                      nullptr, lossless ? &used_default : nullptr);
+  // With UTF-8 as the code page every character has a form, and the call
+  // fails if asked whether a default one was used.
+  BOOL used_default = FALSE;
+  BOOL* ask = lossless && GetACP() != CP_UTF8 ? &used_default : nullptr;
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, ask);
   if (lossless) *lossless = !used_default;
   return text;
 }
@@ -49,10 +51,10 @@ std::string NarrowFolder(const std::wstring& folder) {
   bool lossless = true;
   std::string text = Narrow(folder, &lossless);
   if (lossless) return text;
-  DWORD length = GetShortPathNameW(folder.c_str(), nullptr, 0);
-  if (length == 0) return text;
-  std::wstring short_name(length, L'\0');
-  length = GetShortPathNameW(folder.c_str(), short_name.data(), length);
+  std::wstring short_name(folder.size() + 1, L'\0');
+  DWORD length =
+      GetShortPathNameW(folder.c_str(), short_name.data(), static_cast<DWORD>(short_name.size()));
+  if (length == 0 || length >= short_name.size()) return text;
   short_name.resize(length);
   std::string short_text = Narrow(short_name, &lossless);
   return lossless ? short_text : text;
