@@ -57,6 +57,13 @@ TEST_F(StartUpTest, InvisibleOnlyForLowerCaseSlashI) {
   }
 }
 
+TEST(ArgumentTextTest, ArgumentsJoinedWithoutTheProgram) {
+  const char* none[] = {"/usr/bin/kestrova"};
+  const char* some[] = {"/usr/bin/kestrova", "x/ix", "--", "/I"};
+  EXPECT_EQ(JoinArguments(1, none), "");
+  EXPECT_EQ(JoinArguments(4, some), "x/ix -- /I");
+}
+
 TEST_F(StartUpTest, InvisibleStartStillAppliesOnTopFromTheFile) {
   WriteSettings(" 300 \r\n 600 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 1 \r\n 7 \r\n 30 \r\n");
   frmMain& main = Start("/i");
@@ -85,6 +92,8 @@ TEST_F(StartUpTest, SecondCopyEndsAtOnceTouchingNothing) {
   EXPECT_FALSE(frmOptions::Exists());  // the settings were never read
   EXPECT_FALSE(frmStats::Exists());
   EXPECT_TRUE(backend_.events().empty());
+  EXPECT_FALSE(frmMain::Get().Timer1.enabled());
+  EXPECT_EQ(frmMain::Get().Label1.tooltip(), "Usage: left mouse button to move, right to exit.");
 
   // Nothing saves or logs for this copy afterwards, not even the hook for
   // a vanished display.
