@@ -47,6 +47,11 @@ class Platform {
   // renamed over it. Returns false, leaving the old file as it was, on failure.
   virtual bool ReplaceFile(const std::string& path, std::string_view contents) = 0;
 
+  // True for an ordinary file, as a folder listing of normal files finds it:
+  // not a folder or device, and on Windows not marked hidden or system.
+  // False when the path does not exist or cannot be examined.
+  virtual bool IsNormalFile(const std::string& path) = 0;
+
   // Starts the system's text viewer on `path`, passed as one argument with
   // no shell in between. Returns the started process's id, or 0 on failure.
   virtual int64_t StartTextViewer(const std::string& path) = 0;
@@ -85,12 +90,11 @@ class PlatformWrapper : public Platform {
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
     return target_.ReplaceFile(path, contents);
   }
+  bool IsNormalFile(const std::string& path) override { return target_.IsNormalFile(path); }
   int64_t StartTextViewer(const std::string& path) override {
     return target_.StartTextViewer(path);
   }
-  int32_t OpenLocation(const std::string& target) override {
-    return target_.OpenLocation(target);
-  }
+  int32_t OpenLocation(const std::string& target) override { return target_.OpenLocation(target); }
   bool ClaimSingleInstance() override { return target_.ClaimSingleInstance(); }
 
  protected:

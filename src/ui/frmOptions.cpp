@@ -3,12 +3,12 @@
 #include <string>
 
 #include "files/File_Functions.h"
+#include "platform/platform.h"
 #include "stats/frmStats.h"
 #include "stats/stats.h"
 #include "ui/Internet.h"
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
-#include "ui/normal_file.h"
 #include "version.h"
 
 namespace kestrova {
@@ -178,7 +178,7 @@ void frmOptions::cmdClearLog_Click() {
 }
 
 void frmOptions::cmdStats_Click() {
-  if (IsNormalFile(LogPath())) {
+  if (CurrentPlatform().IsNormalFile(LogPath())) {
     // Shows the last computation, or creates the window anew (which scans)
     // when OK or its close button destroyed it.
     frmStats::Get().ShowModal();

@@ -99,8 +99,8 @@ class PosixPlatform final : public Platform {
     if (now != cached_second_) {
       std::tm tm{};
       localtime_r(&now, &tm);
-      cached_now_ = CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                              tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+      cached_now_ =
+          CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
       cached_second_ = now;
     }
     return cached_now_;
@@ -152,6 +152,11 @@ class PosixPlatform final : public Platform {
     return true;
   }
 
+  bool IsNormalFile(const std::string& path) override {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  }
+
   int64_t StartTextViewer(const std::string& path) override { return Spawn("xdg-open", path); }
 
   int32_t OpenLocation(const std::string& target) override {
@@ -162,9 +167,9 @@ class PosixPlatform final : public Platform {
 
   bool ClaimSingleInstance() override {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string path = runtime && runtime[0] == '/'
-                           ? std::string(runtime) + "/" + kTitle + ".lock"
-                           : "/tmp/" + std::string(kTitle) + "-" + std::to_string(getuid()) + ".lock";
+    std::string path = runtime && runtime[0] == '/' ? std::string(runtime) + "/" + kTitle + ".lock"
+                                                    : "/tmp/" + std::string(kTitle) + "-" +
+                                                          std::to_string(getuid()) + ".lock";
     // Close-on-exec: a browser started from here must not inherit the claim.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return true;  // Cannot tell; running beats refusing to run.

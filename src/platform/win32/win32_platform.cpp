@@ -163,16 +163,30 @@ class Win32Platform final : public Platform {
     return true;
   }
 
+  bool IsNormalFile(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    constexpr DWORD kNotNormal = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+    return (attributes & kNotNormal) == 0;
+  }
+
   int64_t StartTextViewer(const std::string& path) override {
-    // Quoted, so a path with blanks stays one argument; no shell reads it.
-    std::wstring command = L"notepad.exe \"" + Widen(path) + L"\"";
+    // The viewer is named by its full path in the system folder, so no
+    // notepad.exe lying in the program's or the current folder runs instead.
+    // The log's path is quoted, so blanks keep it one argument; no shell reads it.
+    wchar_t system_folder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(system_folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return 0;
+    const std::wstring viewer = std::wstring(system_folder, length) + L"\\notepad.exe";
+    std::wstring command = L"\"" + viewer + L"\" \"" + Widen(path) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessW(viewer.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
       return 0;
     }
     CloseHandle(process.hThread);

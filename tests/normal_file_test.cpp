@@ -1,12 +1,12 @@
 // What counts as the log file for Show Stats: an ordinary file only.
 
-#include "ui/normal_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/platform.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -39,11 +39,11 @@ class NormalFileTest : public ::testing::Test {
 };
 
 TEST_F(NormalFileTest, OnlyAnOrdinaryFileCounts) {
-  EXPECT_TRUE(IsNormalFile(MakeFile("Kestrova.log")));
-  EXPECT_FALSE(IsNormalFile((folder_ / "missing.log").string()));
+  EXPECT_TRUE(CurrentPlatform().IsNormalFile(MakeFile("Kestrova.log")));
+  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_ / "missing.log").string()));
   std::filesystem::create_directory(folder_ / "folder.log");
-  EXPECT_FALSE(IsNormalFile((folder_ / "folder.log").string()));
-  EXPECT_FALSE(IsNormalFile(""));
+  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_ / "folder.log").string()));
+  EXPECT_FALSE(CurrentPlatform().IsNormalFile(""));
 }
 
 #ifdef _WIN32
@@ -51,9 +51,9 @@ TEST_F(NormalFileTest, HiddenAndSystemFilesDoNotCount) {
   for (DWORD attribute : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
     const std::string path = MakeFile("marked.log");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), attribute));
-    EXPECT_FALSE(IsNormalFile(path)) << attribute;
+    EXPECT_FALSE(CurrentPlatform().IsNormalFile(path)) << attribute;
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_TRUE(IsNormalFile(path)) << "read-only";
+    EXPECT_TRUE(CurrentPlatform().IsNormalFile(path)) << "read-only";
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     std::filesystem::remove(path);
   }
@@ -62,10 +62,10 @@ TEST_F(NormalFileTest, HiddenAndSystemFilesDoNotCount) {
 TEST_F(NormalFileTest, ALinkCountsByWhatItPointsTo) {
   const std::string target = MakeFile("real.log");
   std::filesystem::create_symlink(target, folder_ / "Kestrova.log");
-  EXPECT_TRUE(IsNormalFile((folder_ / "Kestrova.log").string()));
+  EXPECT_TRUE(CurrentPlatform().IsNormalFile((folder_ / "Kestrova.log").string()));
   std::filesystem::create_symlink(folder_ / "gone.log", folder_ / "dangling.log");
-  EXPECT_FALSE(IsNormalFile((folder_ / "dangling.log").string()));
-  EXPECT_FALSE(IsNormalFile("/dev/null"));
+  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_ / "dangling.log").string()));
+  EXPECT_FALSE(CurrentPlatform().IsNormalFile("/dev/null"));
 }
 #endif
 
