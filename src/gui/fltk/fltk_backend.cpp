@@ -103,9 +103,10 @@ FltkBackend::FltkBackend(double dpi) {
   Fl_Tooltip::size(PointsToPixels(kDefaultPoints, dpi_));
   Fl_Window::default_icon(&ProgramIcon());
   Fl_Window::default_xclass("Kestrova");
+  Fl::add_system_handler(OnSystemEvent, this);
 }
 
-FltkBackend::~FltkBackend() = default;
+FltkBackend::~FltkBackend() { Fl::remove_system_handler(OnSystemEvent); }
 
 int FltkBackend::Px(int twips) const { return TwipsToPixels(twips, dpi_); }
 
@@ -114,7 +115,7 @@ void FltkBackend::MirrorInTitle(const Control& control) {
   if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
 }
 
-Fl_Widget* FltkBackend::WindowOf(const Form& form) {
+Fl_Window* FltkBackend::WindowOf(const Form& form) {
   const FormState* state = StateOf(form);
   return state != nullptr ? state->window : nullptr;
 }
@@ -293,9 +294,34 @@ void FltkBackend::OnWindowClose(Fl_Widget*, void* data) {
 void FltkBackend::BeginMoveDrag(Form& form) {
   FormState* state = StateOf(form);
   if (state == nullptr || !state->window->shown()) return;
-  BeginManagerMove(fl_display, fl_xid(state->window), Fl::event_x_root(), Fl::event_y_root());
-  // The release goes to the manager now; FLTK must not wait for it.
+  pending_move_ = fl_xid(state->window);
+  BeginManagerMove(fl_display, pending_move_, Fl::event_x_root(), Fl::event_y_root());
+  // The release goes to the manager now; FLTK must not wait for it, and the
+  // control gets no release or click, as after a title-bar drag.
   Fl::pushed(nullptr);
+}
+
+int FltkBackend::OnSystemEvent(void* event, void* data) {
+  auto* self = static_cast<FltkBackend*>(data);
+  if (self->pending_move_ == 0) return 0;
+  const XEvent& x_event = *static_cast<const XEvent*>(event);
+  switch (x_event.type) {
+    case ButtonRelease:
+      // A quick click: released before the manager took the pointer.
+      CancelManagerMove(fl_display, self->pending_move_);
+      self->pending_move_ = 0;
+      break;
+    case ButtonPress:
+      self->pending_move_ = 0;
+      break;
+    case LeaveNotify:
+    case EnterNotify:
+      if (x_event.xcrossing.mode == NotifyGrab) self->pending_move_ = 0;  // the manager has it
+      break;
+    default:
+      break;
+  }
+  return 0;  // FLTK handles the event as usual
 }
 
 // --- Controls ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "gui/gui.h"
 
 class Fl_Widget;
+class Fl_Window;
 
 namespace kestrova::gui::fltk {
 
@@ -32,7 +33,7 @@ class FltkBackend : public Backend {
   void MirrorInTitle(const Control& control);
 
   // The FLTK window of a realised form, else null; for tests.
-  static Fl_Widget* WindowOf(const Form& form);
+  static Fl_Window* WindowOf(const Form& form);
 
   void FormChanged(Form& form, Property property) override;
   void ControlChanged(Control& control, Property property) override;
@@ -60,9 +61,13 @@ class FltkBackend : public Backend {
   void UpdateTitle(FormState& state);
   static void OnWindowClose(Fl_Widget* window, void* data);
   static void OnTimeout(void* data);
+  static int OnSystemEvent(void* event, void* data);
 
   double dpi_;
   const Control* title_source_ = nullptr;
+  // The window a manager move was asked for, until the manager takes the
+  // pointer or the button comes back to us.
+  unsigned long pending_move_ = 0;
 };
 
 }  // namespace kestrova::gui::fltk

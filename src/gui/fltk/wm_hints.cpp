@@ -18,6 +18,7 @@ constexpr long kMwmDecorMenu = 16;
 constexpr long kNetWmStateRemove = 0;
 constexpr long kNetWmStateAdd = 1;
 constexpr long kMoveResizeMove = 8;
+constexpr long kMoveResizeCancel = 11;
 constexpr long kSourceApplication = 1;
 
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
@@ -91,6 +92,11 @@ void BeginManagerMove(Display* display, Window window, int root_x, int root_y) {
   XUngrabPointer(display, CurrentTime);
   SendToRoot(display, window, "_NET_WM_MOVERESIZE", root_x, root_y, kMoveResizeMove, Button1,
              kSourceApplication);
+  XFlush(display);
+}
+
+void CancelManagerMove(Display* display, Window window) {
+  SendToRoot(display, window, "_NET_WM_MOVERESIZE", 0, 0, kMoveResizeCancel, 0, kSourceApplication);
   XFlush(display);
 }
 

@@ -34,6 +34,11 @@ void SetKeepAbove(Display* display, Window window, bool above);
 // button is released. (root_x, root_y) is where the button went down.
 void BeginManagerMove(Display* display, Window window, int root_x, int root_y);
 
+// Ends a move begun above that the manager never took up: the button was
+// released before it could take the pointer, and it would otherwise move the
+// window with the mouse until the next click.
+void CancelManagerMove(Display* display, Window window);
+
 // The manager's frame around the window: left and top thickness in pixels,
 // 0 when it does not say.
 void FrameExtents(Display* display, Window window, int& left, int& top);

@@ -1,0 +1,79 @@
+// Twips, points and pixels, and the dpi the desktop asks for.
+
+// clang-format off
+// GoogleTest before any X11 header: X11 defines None, which GoogleTest uses.
+#include <gtest/gtest.h>
+// clang-format on
+
+#include "gui/fltk/screen_dpi.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <string>
+
+namespace kestrova::gui::fltk {
+namespace {
+
+TEST(ScreenDpiTest, TwipsAndPointsToPixels) {
+  struct Case {
+    int twips;
+    double dpi;
+    int pixels;
+  };
+  for (const Case& c :
+       {Case{1440, 96, 96}, Case{15, 96, 1}, Case{1185, 96, 79}, Case{10, 96, 1}, Case{7, 96, 0},
+        Case{1185, 144, 119}, Case{1500, 120, 125}, Case{-45, 96, -3}}) {
+    EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " twips at " << c.dpi;
+  }
+  EXPECT_EQ(PixelsToTwips(79, 96), 1185);
+  EXPECT_EQ(PixelsToTwips(119, 144), 1190);
+  struct PointCase {
+    double points;
+    double dpi;
+    int pixels;
+  };
+  for (const PointCase& c : {PointCase{8.25, 96, 11}, PointCase{9.75, 96, 13}, PointCase{6, 96, 8},
+                             PointCase{10, 96, 13}, PointCase{12, 96, 16}, PointCase{8.25, 144, 17},
+                             PointCase{12, 192, 32}}) {
+    EXPECT_EQ(PointsToPixels(c.points, c.dpi), c.pixels) << c.points << " pt at " << c.dpi;
+  }
+}
+
+// The resource database is read when a connection opens, so each case opens
+// a fresh one after setting the root window's resources.
+double DpiWithResources(const char* resources) {
+  Display* setter = XOpenDisplay(nullptr);
+  const Atom resource_manager = XInternAtom(setter, "RESOURCE_MANAGER", False);
+  if (resources == nullptr) {
+    XDeleteProperty(setter, DefaultRootWindow(setter), resource_manager);
+  } else {
+    XChangeProperty(setter, DefaultRootWindow(setter), resource_manager, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources),
+                    static_cast<int>(std::strlen(resources)));
+  }
+  XCloseDisplay(setter);
+  Display* display = XOpenDisplay(nullptr);
+  const double dpi = ScreenDpi(display, DefaultScreen(display));
+  XCloseDisplay(display);
+  return dpi;
+}
+
+TEST(ScreenDpiTest, TheDesktopsResourceElseTheScreensSize) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const int screen = DefaultScreen(display);
+  const double from_size = static_cast<int>(
+      DisplayWidth(display, screen) * 25.4 / DisplayWidthMM(display, screen) + 0.5);
+  XCloseDisplay(display);
+
+  EXPECT_EQ(DpiWithResources("Xft.dpi:\t120\n"), 120);
+  EXPECT_EQ(DpiWithResources("Xft.antialias:\t1\nXft.dpi:\t144.5\n"), 144.5);
+  EXPECT_EQ(DpiWithResources("Xft.dpi:\t5000\n"), from_size);  // not believable
+  EXPECT_EQ(DpiWithResources("Xft.dpi:\tlarge\n"), from_size);
+  EXPECT_EQ(DpiWithResources(nullptr), from_size);
+}
+
+}  // namespace
+}  // namespace kestrova::gui::fltk
