@@ -30,25 +30,6 @@ bool ReadLogText(const std::string& path, std::string& text) {
   return true;
 }
 
-// The present time, converted to a DateTime only when the clock's reading
-// changes. The scan asks for it four times per record and it changes once a
-// second, so the answers are exactly Now()'s at a fraction of the cost.
-class PresentTime {
- public:
-  DateTime operator()() {
-    const CivilTime reading = CurrentPlatform().LocalNow();
-    if (!(reading == reading_)) {
-      reading_ = reading;
-      now_ = ToDateTime(reading);
-    }
-    return now_;
-  }
-
- private:
-  CivilTime reading_;
-  DateTime now_ = ToDateTime(reading_);
-};
-
 }  // namespace
 
 void subScanLog(PeriodTotals& totals) {
@@ -58,7 +39,10 @@ void subScanLog(PeriodTotals& totals) {
   try {
     std::string text;
     if (!ReadLogText(LogPath(), text)) return;
-    ScanLogText(text, short_days, long_days, PresentTime(), totals);
+    // Now() is read four times per record; at a few nanoseconds a reading
+    // (the platform converts the local time once a second) that is a small
+    // part of a full log's scan.
+    ScanLogText(text, short_days, long_days, Now, totals);
   } catch (const std::exception&) {
     // Any other failure (no memory for a huge file, no folder) ends the scan
     // quietly too; what was summed so far stands.
