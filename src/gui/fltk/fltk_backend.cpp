@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <cstdint>
@@ -399,6 +400,19 @@ void FltkBackend::PlaceControl(Control& control) {
   widget->resize(Px(rect.left), Px(rect.top), Px(rect.width), Px(rect.height));
 }
 
+void FltkBackend::AlignLabel(Control& control) {
+  auto* widget = static_cast<Fl_Widget*>(control.native);
+  Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP;
+  if (control.alignment() == Alignment::kLeft) align |= FL_ALIGN_LEFT;
+  // A box with room for several lines wraps its text at word breaks and cuts
+  // off what does not fit. A one-line box shows its text whole even where
+  // our face runs a little wider than the one the window was laid out with:
+  // a word wrapped onto a line the box cannot show would be lost.
+  fl_font(widget->labelfont(), widget->labelsize());
+  if (widget->h() >= 2 * fl_height()) align |= FL_ALIGN_WRAP | FL_ALIGN_CLIP;
+  widget->align(align);
+}
+
 void FltkBackend::ApplyControl(Control& control, Property property) {
   auto* widget = static_cast<Fl_Widget*>(control.native);
   const bool is_input = control.kind() == ControlKind::kTextBox;
@@ -408,6 +422,11 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
         static_cast<Fl_Input*>(widget)->value(control.text().c_str());
       } else {
         widget->copy_label(DisplayText(control.text()).c_str());
+        // A one-line label may run past its box; repaint the whole strip.
+        Fl_Window* window = widget->window();
+        if (window != nullptr && !(widget->align() & FL_ALIGN_CLIP)) {
+          window->damage(FL_DAMAGE_ALL, 0, widget->y(), window->w(), widget->h());
+        }
       }
       break;
     case Property::kValue:
@@ -418,6 +437,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
       break;
     case Property::kRect:
       PlaceControl(control);
+      if (control.kind() == ControlKind::kLabel) AlignLabel(control);
       break;
     case Property::kFont: {
       const Font& font = control.font();
@@ -431,10 +451,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
         static_cast<Fl_Input*>(widget)->textfont(face);
         static_cast<Fl_Input*>(widget)->textsize(size);
       }
-      if (control.kind() == ControlKind::kLabel) {
-        const Fl_Align horizontal = control.alignment() == Alignment::kCenter ? 0 : FL_ALIGN_LEFT;
-        widget->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP | horizontal);
-      }
+      if (control.kind() == ControlKind::kLabel) AlignLabel(control);
       widget->redraw_label();
       widget->redraw();
       break;

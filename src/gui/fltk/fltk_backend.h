@@ -57,6 +57,7 @@ class FltkBackend : public Backend {
   void ApplyFormRect(FormState& state);
   void ApplyControl(Control& control, Property property);
   void PlaceControl(Control& control);
+  void AlignLabel(Control& control);
   void ReportMove(FormState& state);
   void UpdateTitle(FormState& state);
   static void OnWindowClose(Fl_Widget* window, void* data);

@@ -103,6 +103,9 @@ int LabelWidget::handle(int event) {
 
 FrameWidget::FrameWidget(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {
   box(FL_FLAT_BOX);
+  // The caption is ours to draw, on the frame line; FLTK would put a group's
+  // label above the group.
+  align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
   resizable(nullptr);  // children keep their place and size
   end();
 }

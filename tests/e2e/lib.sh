@@ -1,0 +1,234 @@
+# Shared by the end-to-end tests: a private X server with openbox, a private
+# copy of the program (its folder holds its settings file and log), and the
+# checks a user would make. Sourced by each *_test.sh with the program's path
+# as $1.
+set -euo pipefail
+
+program_source=$(readlink -f "$1")
+test_name=$(basename "$0" .sh)
+output=${KESTROVA_TEST_OUTPUT:-/tmp/kestrova-test-output}
+screenshots="$output/screenshots"
+mkdir -p "$screenshots"
+
+work=$(mktemp -d "/tmp/kestrova-$test_name.XXXXXX")
+folder="$work/program"
+program="$folder/kestrova"
+mkdir -p "$folder" "$work/runtime" "$work/config"
+chmod 700 "$work/runtime"
+cp "$program_source" "$program"
+ini="$folder/Kestrova.ini"
+log="$folder/Kestrova.log"
+
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+
+fail() {
+  echo "FAIL ($test_name): $*" >&2
+  if [ -s "$work/program.err" ]; then
+    echo "--- program's error output:" >&2
+    cat "$work/program.err" >&2
+  fi
+  exit 1
+}
+
+cleanup() {
+  local status=$?
+  for pid in $app_pid $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in $app_pid $wm_pid $xvfb_pid; do
+    wait "$pid" 2>/dev/null || true
+  done
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$work"
+  else
+    echo "kept for inspection: $work" >&2
+  fi
+}
+trap cleanup EXIT
+
+# Polls `command` every 0.1 s until it succeeds or `seconds` pass.
+wait_until() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  for _ in $(seq "$tries"); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A private X server at 96 dpi (15 twips to the pixel) on a free display,
+# then openbox; returns once openbox manages windows.
+start_x() {
+  rm -f "$work/display" "$work/wm-ready"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    >/dev/null 2>&1 &
+  xvfb_pid=$!
+  wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  XDG_CONFIG_HOME="$work/config" openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 &
+  wm_pid=$!
+  wait_until 10 test -e "$work/wm-ready" || fail "openbox did not start"
+}
+
+stop_x() {
+  kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+  wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+  wm_pid=""
+  xvfb_pid=""
+}
+
+# Starts the program with the given arguments; its runtime folder is private,
+# so it is the only copy there is unless a test starts another.
+start_program() {
+  XDG_RUNTIME_DIR="$work/runtime" "$program" "$@" 2>>"$work/program.err" &
+  app_pid=$!
+}
+
+# Waits up to `seconds` for the program to end; gives its exit status.
+wait_exit() {
+  local seconds=$1
+  wait_until "$seconds" bash -c "! kill -0 $app_pid" || fail "the program did not end"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  return "$status"
+}
+
+# Our mapped window whose title matches `pattern`.
+window_matching() {
+  xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+
+has_window_matching() {
+  [ -n "$(window_matching "$1")" ]
+}
+
+# The main display: the window whose title is the uptime (the display names
+# its window with what it shows).
+main_pattern='^([0-9]{2}:){3}[0-9]{2}$|^UpTime$'
+
+wait_main_window() {
+  wait_until 10 has_window_matching "$main_pattern" || fail "the main display did not appear"
+  main=$(window_matching "$main_pattern")
+}
+
+window_named() {
+  window_matching "^$1\$"
+}
+
+wait_window_named() {
+  wait_until 10 has_window_matching "^$1\$" || fail "no window \"$1\" appeared"
+  window_named "$1"
+}
+
+wait_window_gone() {
+  wait_until 10 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name '^$1\$'" ||
+    fail "the window \"$1\" did not go"
+}
+
+shown_text() {
+  xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'
+}
+
+net_wm_state() {
+  xprop -id "$1" _NET_WM_STATE
+}
+
+# Top-left corner of a window's client area on the screen: "x y".
+window_position() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
+}
+
+# Seconds in a DD:HH:MM:SS text.
+text_seconds() {
+  local days hours minutes seconds
+  IFS=: read -r days hours minutes seconds <<<"$1"
+  echo $(((10#$days * 86400) + (10#$hours * 3600) + (10#$minutes * 60) + 10#$seconds))
+}
+
+uptime_seconds() {
+  cut -d' ' -f1 /proc/uptime
+}
+
+# The whole screen, and with a window id also that window with its frame.
+screenshot() {
+  local name=$1 window=${2:-}
+  import -window root "$screenshots/$name.png" 2>/dev/null || return 0
+  [ -n "$window" ] || return 0
+  local x y w h left right top bottom
+  read -r x y < <(window_position "$window")
+  w=$(xwininfo -id "$window" | awk '/Width:/ {print $2}')
+  h=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
+  IFS=', ' read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+    sed -n 's/.*= //p')
+  convert "$screenshots/$name.png" -crop "$((w + ${left:-0} + ${right:-0}))x$((h + ${top:-0} + ${bottom:-0}))+$((x - ${left:-0}))+$((y - ${top:-0}))" \
+    +repage "$screenshots/$name-window.png" 2>/dev/null || true
+}
+
+# A settings file as the program writes it: nine CR LF lines.
+write_settings() {
+  local top=$1 left=$2 small=$3 medium=$4 large=$5 keep_log=$6 on_top=$7 short=$8 long=$9
+  printf ' %s \r\n %s \r\n%s\r\n%s\r\n%s\r\n %s \r\n %s \r\n %s \r\n %s \r\n' \
+    "$top" "$left" "$small" "$medium" "$large" "$keep_log" "$on_top" "$short" "$long" >"$ini"
+}
+
+# The settings file has nine CR LF lines of the right forms.
+check_settings_file() {
+  [ -f "$ini" ] || fail "no settings file"
+  local -a lines
+  mapfile -t lines <"$ini"
+  [ "${#lines[@]}" -eq 9 ] || fail "settings file has ${#lines[@]} lines"
+  local number='^( [0-9]+ |-[0-9]+ )$' word='^(True|False)$' flag='^ [01] $'
+  local -a forms=("$number" "$number" "$word" "$word" "$word" "$flag" "$flag" "$number" "$number")
+  for n in "${!lines[@]}"; do
+    local line=${lines[$n]}
+    [[ "$line" == *$'\r' ]] || fail "settings line $((n + 1)) does not end in CR LF"
+    [[ "${line%$'\r'}" =~ ${forms[$n]} ]] || fail "settings line $((n + 1)): $(printf %q "$line")"
+  done
+}
+
+# Local time of an epoch second as the log writes it: #YYYY-MM-DD HH:MM:SS#,
+# or #YYYY-MM-DD# at midnight.
+log_time() {
+  local text
+  text=$(date -d "@$1" '+%Y-%m-%d %H:%M:%S')
+  echo "#${text% 00:00:00}#"
+}
+
+# The log's last line is this boot's record: its start is the boot time
+# (within 3 seconds), its last-seen time within `slack` seconds before now,
+# and its uptime agrees with them.
+check_session_record() {
+  local slack=${1:-10}
+  [ -f "$log" ] || fail "no log file"
+  local record
+  record=$(tail -n1 "$log")
+  [[ "$record" == *$'\r' ]] || fail "the record does not end in CR LF: $(printf %q "$record")"
+  record=${record%$'\r'}
+  [[ "$record" =~ ^(#[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?#),(#[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?#),\"([0-9]{2,}:[0-9]{2}:[0-9]{2}:[0-9]{2})\"$ ]] ||
+    fail "not a session record: $record"
+  local start=${BASH_REMATCH[1]} seen=${BASH_REMATCH[3]} up=${BASH_REMATCH[5]}
+  local now boot up_seconds
+  now=$(date +%s)
+  boot=$((now - $(uptime_seconds | cut -d. -f1)))
+  local ok=0
+  for d in -3 -2 -1 0 1 2 3; do
+    [ "$start" = "$(log_time $((boot + d)))" ] && ok=1
+  done
+  [ "$ok" -eq 1 ] || fail "record start $start is not the boot time $(log_time "$boot")"
+  up_seconds=$(text_seconds "$up")
+  ok=0
+  for d in $(seq 0 "$slack"); do
+    if [ "$seen" = "$(log_time $((now - d)))" ]; then
+      ok=1
+      local expected_up=$((now - d - boot))
+      [ $((up_seconds - expected_up)) -le 3 ] && [ $((expected_up - up_seconds)) -le 3 ] ||
+        fail "record uptime $up does not fit its times (expected about $expected_up s)"
+    fi
+  done
+  [ "$ok" -eq 1 ] || fail "record last seen $seen is not within $slack s of now"
+}
