@@ -16,7 +16,11 @@ FileRead ReadWholeFile(const std::string& path, std::string& text) {
 
   std::ifstream in(path, std::ios::binary);
   if (!in) return FileRead::kFailed;
-  char buffer[1 << 14];
+  // One allocation for the whole file: growing the text as it is read costs
+  // more than a scan of a full log.
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error) text.reserve(static_cast<size_t>(size));
+  char buffer[1 << 16];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     text.append(buffer, static_cast<size_t>(in.gcount()));
   }
