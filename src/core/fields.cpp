@@ -14,6 +14,16 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// The first of three marks at or after `from`, or npos. A plain loop: a
+// search for a set of characters tries each one in turn, and fields are short.
+size_t FindAny(std::string_view text, size_t from, char a, char b, char c) {
+  for (size_t i = from; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == a || ch == b || ch == c) return i;
+  }
+  return std::string_view::npos;
+}
+
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -127,7 +137,7 @@ FieldReader::Raw FieldReader::NextRaw() {
   if (first == '#' || first == '"') {
     // A literal ends at its line; a quoted text runs to the next quote.
     const size_t close =
-        first == '#' ? text_.find_first_of("#\r\n", pos + 1) : text_.find('"', pos + 1);
+        first == '#' ? FindAny(text_, pos + 1, '#', '\r', '\n') : text_.find('"', pos + 1);
     if (close == std::string_view::npos || text_[close] != first) {
       throw ConversionError("unterminated field");
     }
@@ -135,10 +145,10 @@ FieldReader::Raw FieldReader::NextRaw() {
     raw.text = text_.substr(pos + 1, close - pos - 1);
     // Anything between the closing mark and the next comma or line end is
     // junk that belongs to no field.
-    pos = text_.find_first_of(",\r\n", close + 1);
+    pos = FindAny(text_, close + 1, ',', '\r', '\n');
     if (pos == std::string_view::npos) pos = size;
   } else {
-    size_t end = text_.find_first_of(",\r\n", pos);
+    size_t end = FindAny(text_, pos, ',', '\r', '\n');
     if (end == std::string_view::npos) end = size;
     size_t last = end;
     while (last > pos && IsBlank(text_[last - 1])) --last;
