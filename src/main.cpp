@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -59,6 +60,10 @@ void AtExit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Our only text boxes take numbers: the locale's compose table (thousands
+  // of sequences, read by the X input method at every start) would cost half
+  // a megabyte and several milliseconds for nothing. A user's own table stays.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // Opens the display; without one FLTK says so and the program ends.
   static kestrova::gui::fltk::FltkBackend backend;
   kestrova::gui::SetBackend(&backend);
@@ -70,6 +75,9 @@ int main(int argc, char** argv) {
   kestrova::frmMain& display = kestrova::frmMain::Get();
   backend.MirrorInTitle(display.Label1);
   std::atexit(AtExit);
+  // Start-up read the whole log, maybe megabytes; the program runs all day
+  // on a few hundred kilobytes of heap, so give the rest back now.
+  malloc_trim(0);
 
   // Fl::run() would return with no window shown, as in invisible mode; the
   // program lives until the exit routine ends it.

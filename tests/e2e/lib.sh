@@ -38,7 +38,7 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
   done
   for pid in $app_pid $wm_pid $xvfb_pid; do
-    wait "$pid" 2>/dev/null || true
+    { wait "$pid"; } 2>/dev/null || true
   done
   if [ "$status" -eq 0 ]; then
     rm -rf "$work"
@@ -76,7 +76,7 @@ start_x() {
 
 stop_x() {
   kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
-  wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+  { wait "$wm_pid" "$xvfb_pid"; } 2>/dev/null || true
   wm_pid=""
   xvfb_pid=""
 }

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The desktop program's own figures, measured under a private Xvfb on this
+# machine with a session log of 32,767 records:
+#   - start to first paint: from starting the process to text in its window
+#   - proportional memory (PSS) 10 s after the start
+#   - CPU time over 5 idle minutes (utime + stime)
+#   - 5 minutes of seconds on the display: none skipped or repeated, and how
+#     long after the uptime's second each change came
+# Not part of the tests: it takes about six minutes. Needs the kestrova and
+# display_watch targets of a build with -DKESTROVA_BENCH=ON.
+#   bench/gui_bench.sh [build folder, default build]
+set -euo pipefail
+build=$(readlink -f "${1:-build}")
+program_source=$build/src/kestrova
+watch=$build/bench/display_watch
+[ -x "$program_source" ] && [ -x "$watch" ] || {
+  echo "build kestrova and display_watch first (cmake -DKESTROVA_BENCH=ON)" >&2
+  exit 2
+}
+idle_seconds=${KESTROVA_BENCH_IDLE_SECONDS:-300}
+starts=10
+
+work=$(mktemp -d /tmp/kestrova-bench.XXXXXX)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  for pid in $app_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $app_pid $xvfb_pid; do { wait "$pid"; } 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/program" "$work/runtime"
+chmod 700 "$work/runtime"
+program=$work/program/kestrova
+cp "$program_source" "$program"
+export XDG_RUNTIME_DIR=$work/runtime
+
+# 32,767 sessions of 5 hours, one every 6 hours, the last one ending before
+# this boot.
+boot=$(($(date +%s) - $(cut -d. -f1 /proc/uptime)))
+stamp() {
+  local text
+  printf -v text '%(%Y-%m-%d %H:%M:%S)T' "$1"
+  printf '#%s#' "${text% 00:00:00}"
+}
+for ((i = 32767; i >= 1; i--)); do
+  start=$((boot - i * 21600))
+  printf '%s,%s,"00:05:00:00"\r\n' "$(stamp "$start")" "$(stamp $((start + 18000)))"
+done >"$work/program/Kestrova.log"
+
+settings() {  # keep log
+  printf ' 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n %s \r\n 0 \r\n 7 \r\n 30 \r\n' "$1" \
+    >"$work/program/Kestrova.ini"
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+echo "Kestrova under Xvfb on $(nproc) cores, log of $(wc -l <"$work/program/Kestrova.log") records"
+
+# Start to first paint, several starts (Keep Log File off, so the log stays as made).
+settings 0
+times=()
+for _ in $(seq "$starts"); do
+  times+=("$("$watch" first-paint "$program")")
+  sleep 0.3
+done
+sorted=$(printf '%s\n' "${times[@]}" | sort -n)
+median=$(sed -n "$(((starts + 1) / 2))p" <<<"$sorted")
+worst=$(tail -n1 <<<"$sorted")
+echo "start to first paint: median $median ms, worst $worst ms ($starts starts)"
+
+# One long run as a user leaves it, Keep Log File on (its record every minute).
+settings 1
+"$program" &
+app_pid=$!
+sleep 10
+pss=$(awk '/^Pss:/ {print $2}' "/proc/$app_pid/smaps_rollup")
+rss=$(awk '/^Rss:/ {print $2}' "/proc/$app_pid/smaps_rollup")
+echo "memory 10 s after the start: PSS $(awk -v k="$pss" 'BEGIN {printf "%.1f", k / 1024}') MB (RSS $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MB)"
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+before=$(cpu_ticks)
+"$watch" ticks "$idle_seconds" >"$work/ticks"
+after=$(cpu_ticks)
+hz=$(getconf CLK_TCK)
+echo "CPU time over $idle_seconds idle seconds: $(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN {printf "%.2f", t / hz}') s"
+get() { awk -v key="$1" '$1 == key {print $2}' "$work/ticks"; }
+echo "seconds on the display over $idle_seconds s: $(get changes) changes," \
+  "$(get wrong_steps) skipped or repeated, delay after the uptime's second:" \
+  "worst $(get worst_delay_ms) ms, mean $(get mean_delay_ms) ms," \
+  "$(get late_over_50ms) later than 50 ms, $(get early) early"
+grep '^step' "$work/ticks" || true
