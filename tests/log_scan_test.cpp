@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -10,6 +8,8 @@
 #include "core/values.h"
 #include "platform/platform.h"
 #include "stats/stats.h"
+#include "support/fake_platform.h"
+#include "support/temp_folder.h"
 
 namespace kestrova {
 
@@ -33,39 +33,24 @@ std::string Record(std::string_view start, std::string_view uptime = "01:00:00:0
   return std::string(start) + ",#2026-03-10 11:00:00#,\"" + std::string(uptime) + "\"\r\n";
 }
 
-// The program folder is a scratch folder, and the clock stands still or
-// moves at each reading.
-class FakePlatform : public PlatformWrapper {
+// A clock that stands still, or moves at each reading.
+class SteppingClock : public FakePlatform {
  public:
-  explicit FakePlatform(std::string folder)
-      : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
-
-  std::string ExecutableFolder() override { return folder_; }
-  std::string UserDataFolder() override { return folder_ + "user/"; }
   CivilTime LocalNow() override {
-    const CivilTime reading = now_;
-    if (step_seconds_ != 0) now_ = ToCivilTime(ToDateTime(now_) + step_seconds_ / 86400.0);
+    const CivilTime reading = now;
+    if (step_seconds != 0) now = ToCivilTime(ToDateTime(now) + step_seconds / 86400.0);
     return reading;
   }
 
-  CivilTime now_ = kNow;
-  int step_seconds_ = 0;  // how far the clock moves at each reading
-
- private:
-  std::string folder_;
+  int step_seconds = 0;  // how far the clock moves at each reading
 };
 
 class LogScanTest : public ::testing::Test {
  protected:
-  LogScanTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("kestrova_log_scan_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
-        platform_(folder_.string() + "/") {}
-
   void SetUp() override {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    platform_.now = kNow;
+    platform_.executable_folder = folder_.folder();
+    platform_.user_data_folder = folder_.folder() + "user/";
     SetPlatformForTesting(&platform_);
     SetReportDaysSource(nullptr);
     ReportDays = {7, 30};
@@ -74,13 +59,9 @@ class LogScanTest : public ::testing::Test {
   void TearDown() override {
     SetPlatformForTesting(nullptr);
     ReportDays = {0, 0};
-    std::filesystem::remove_all(folder_);
   }
 
-  void WriteLog(const std::string& text) {
-    std::ofstream out(folder_ / "Kestrova.log", std::ios::binary | std::ios::trunc);
-    out << text;
-  }
+  void WriteLog(const std::string& text) { WriteBytes(folder_.path() / "Kestrova.log", text); }
 
   static PeriodTotals Scan() {
     PeriodTotals totals;
@@ -93,8 +74,8 @@ class LogScanTest : public ::testing::Test {
     return Scan();
   }
 
-  std::filesystem::path folder_;
-  FakePlatform platform_;
+  TempFolder folder_;
+  SteppingClock platform_;
 };
 
 TEST_F(LogScanTest, MissingOrEmptyLogGivesZeros) {
@@ -291,8 +272,8 @@ TEST_F(LogScanTest, AverageOfAllSessions) {
 TEST_F(LogScanTest, TheScanReadsTheClockAnewForEachComparison) {
   // Seven days less a second at the first reading, exactly seven at the
   // second: the long period counts it, the short one does not.
-  platform_.now_ = CivilTime{2026, 3, 10, 11, 59, 59};
-  platform_.step_seconds_ = 1;
+  platform_.now = CivilTime{2026, 3, 10, 11, 59, 59};
+  platform_.step_seconds = 1;
   const PeriodTotals totals = ScanLog(Record("#2026-03-03 12:00:00#"));
   EXPECT_EQ(totals.long_count, 1);
   EXPECT_EQ(totals.short_count, 0);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/platform.h"
+#include "support/temp_folder.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -20,29 +20,20 @@ namespace {
 
 class NormalFileTest : public ::testing::Test {
  protected:
-  NormalFileTest() : folder_(std::filesystem::temp_directory_path() / "kestrova_normal_file") {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  ~NormalFileTest() override {
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
-  }
-
   std::string MakeFile(const std::string& name) {
-    const std::string path = (folder_ / name).string();
-    std::ofstream(path, std::ios::binary) << "x";
+    const std::string path = (folder_.path() / name).string();
+    WriteBytes(path, "x");
     return path;
   }
 
-  std::filesystem::path folder_;
+  TempFolder folder_;
 };
 
 TEST_F(NormalFileTest, OnlyAnOrdinaryFileCounts) {
   EXPECT_TRUE(CurrentPlatform().IsNormalFile(MakeFile("Kestrova.log")));
-  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_ / "missing.log").string()));
-  std::filesystem::create_directory(folder_ / "folder.log");
-  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_ / "folder.log").string()));
+  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_.path() / "missing.log").string()));
+  std::filesystem::create_directory(folder_.path() / "folder.log");
+  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_.path() / "folder.log").string()));
   EXPECT_FALSE(CurrentPlatform().IsNormalFile(""));
 }
 
@@ -61,10 +52,10 @@ TEST_F(NormalFileTest, HiddenAndSystemFilesDoNotCount) {
 #else
 TEST_F(NormalFileTest, ALinkCountsByWhatItPointsTo) {
   const std::string target = MakeFile("real.log");
-  std::filesystem::create_symlink(target, folder_ / "Kestrova.log");
-  EXPECT_TRUE(CurrentPlatform().IsNormalFile((folder_ / "Kestrova.log").string()));
-  std::filesystem::create_symlink(folder_ / "gone.log", folder_ / "dangling.log");
-  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_ / "dangling.log").string()));
+  std::filesystem::create_symlink(target, folder_.path() / "Kestrova.log");
+  EXPECT_TRUE(CurrentPlatform().IsNormalFile((folder_.path() / "Kestrova.log").string()));
+  std::filesystem::create_symlink(folder_.path() / "gone.log", folder_.path() / "dangling.log");
+  EXPECT_FALSE(CurrentPlatform().IsNormalFile((folder_.path() / "dangling.log").string()));
   EXPECT_FALSE(CurrentPlatform().IsNormalFile("/dev/null"));
 }
 #endif

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
+#include "support/temp_folder.h"
 #include "version.h"
 
 namespace kestrova {
@@ -32,21 +32,15 @@ std::string ReadWhole(const std::string& path) {
 
 class PlatformFileTest : public testing::Test {
  protected:
-  PlatformFileTest() : folder_(std::filesystem::temp_directory_path() / "kestrova_platform_test") {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+  std::string PathOf(const std::string& name) const {
+    return folder_.path().string() + kSeparator + name;
   }
-  ~PlatformFileTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return folder_.string() + kSeparator + name; }
   size_t FileCount() const {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder_), {}));
+    return static_cast<size_t>(
+        std::distance(std::filesystem::directory_iterator(folder_.path()), {}));
   }
 
-  std::filesystem::path folder_;
+  TempFolder folder_;
 };
 
 TEST(PlatformTest, ExecutableFolderIsTheAbsoluteFolderOfTheProgram) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clock/Time_Functions.h"
 #include "core/date_time.h"
@@ -272,7 +273,7 @@ TEST(LogTextTest, SameSessionWithin432Seconds) {
 
 TEST_F(SessionLogTest, ViewLogHandsThePathToTheViewer) {
   EXPECT_EQ(ViewLog(), 4242);
-  EXPECT_EQ(platform_.viewed, log_path_);
+  EXPECT_EQ(platform_.viewed, std::vector<std::string>{log_path_});
   platform_.viewer_result = 0;
   EXPECT_EQ(ViewLog(), 0);
 }

@@ -1,42 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "clock/Time_Functions.h"
 #include "core/date_time.h"
 #include "platform/platform.h"
+#include "support/fake_platform.h"
 
 namespace kestrova {
 namespace {
 
-// A fixed clock and tick counter, and formats that show every field, so the
-// text tells which moment was formatted.
-class FakeClock : public PlatformWrapper {
- public:
-  FakeClock() : PlatformWrapper(SystemPlatform()) {}
-  int64_t TickMilliseconds() override { return tick_ms; }
-  CivilTime LocalNow() override { return now; }
-  std::string FormatShortDate(const CivilTime& t) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d/%04d", t.day, t.month, t.year);
-    return text;
-  }
-  std::string FormatLongTime(const CivilTime& t) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%02d", t.hour, t.minute, t.second);
-    return text;
-  }
-
-  int64_t tick_ms = 0;
-  CivilTime now;
-};
-
 class WindowsStartedTest : public testing::Test {
  protected:
   void SetUp() override {
+    // Formats that show every field, so the text tells which moment was formatted.
+    clock_.formats = FakePlatform::Formats::kDayFirst;
     SetPlatformForTesting(&clock_);
     DisplayTracker = {};
     StartTracker = {};
@@ -49,7 +29,7 @@ class WindowsStartedTest : public testing::Test {
     StartTracker = {};
   }
 
-  FakeClock clock_;
+  FakePlatform clock_;
   std::optional<std::string> line_;
 };
 

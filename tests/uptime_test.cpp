@@ -7,20 +7,13 @@
 #include "clock/Time_Functions.h"
 #include "core/values.h"
 #include "platform/platform.h"
+#include "support/fake_platform.h"
 
 namespace kestrova {
 namespace {
 
 constexpr int64_t kCycleMs = int64_t{1} << 32;
 constexpr int64_t kDayMs = 86400000;
-
-// A tick counter the test sets by hand; everything else is the real system.
-class FakeTicks : public PlatformWrapper {
- public:
-  FakeTicks() : PlatformWrapper(SystemPlatform()) {}
-  int64_t TickMilliseconds() override { return ms; }
-  int64_t ms = 0;
-};
 
 class UpTimeTest : public testing::Test {
  protected:
@@ -39,12 +32,12 @@ class UpTimeTest : public testing::Test {
   // counter, read as signed, shows `reading`.
   void Counter(int32_t reading) {
     const int64_t low = static_cast<uint32_t>(reading);
-    int64_t next = (ticks_.ms & ~(kCycleMs - 1)) | low;
-    if (next < ticks_.ms) next += kCycleMs;
-    ticks_.ms = next;
+    int64_t next = (ticks_.tick_ms & ~(kCycleMs - 1)) | low;
+    if (next < ticks_.tick_ms) next += kCycleMs;
+    ticks_.tick_ms = next;
   }
 
-  FakeTicks ticks_;
+  FakePlatform ticks_;
 };
 
 TEST_F(UpTimeTest, TickSecondsRoundHalfToEven) {
@@ -55,7 +48,7 @@ TEST_F(UpTimeTest, TickSecondsRoundHalfToEven) {
                {1500, 2}, {2500, 2}, {3500, 4}, {90061000, 90061}};
   for (const auto& c : cases) {
     UpTimeTracker tracker;
-    ticks_.ms = c.ms;
+    ticks_.tick_ms = c.ms;
     EXPECT_EQ(ReadUpTime(tracker), c.seconds) << "counter " << c.ms;
     EXPECT_EQ(tracker.LastSeconds, c.seconds) << "counter " << c.ms;
     EXPECT_EQ(tracker.WrapCount, 0) << "counter " << c.ms;
@@ -144,7 +137,7 @@ TEST_F(UpTimeTest, StaysWithinASecondOfTheTrueUptime) {
     UpTimeTracker tracker;
     int64_t ms = c.first_ms;
     for (int i = 0; i < c.readings; ++i, ms += c.step_ms) {
-      ticks_.ms = ms;
+      ticks_.tick_ms = ms;
       const int32_t uptime = ReadUpTime(tracker);
       const double truth = ms / 1000.0;
       ASSERT_LE(std::abs(uptime - truth), 1.0)
@@ -154,32 +147,32 @@ TEST_F(UpTimeTest, StaysWithinASecondOfTheTrueUptime) {
 }
 
 TEST_F(UpTimeTest, FirstReadingAfterSixtyDays) {
-  ticks_.ms = 60 * kDayMs;
+  ticks_.tick_ms = 60 * kDayMs;
   EXPECT_EQ(UpTimeText(), "60:00:00:00");
   EXPECT_EQ(DisplayTracker.WrapCount, 1);
 }
 
 TEST_F(UpTimeTest, GapOfTwoCyclesIsNotLost) {
-  ticks_.ms = 1000000;
+  ticks_.tick_ms = 1000000;
   EXPECT_EQ(ReadUpTime(DisplayTracker), 1000);
-  ticks_.ms += 2 * kCycleMs;  // the 32-bit counter shows the same value again
+  ticks_.tick_ms += 2 * kCycleMs;  // the 32-bit counter shows the same value again
   EXPECT_EQ(ReadUpTime(DisplayTracker), 8590935);
   EXPECT_EQ(DisplayTracker.WrapCount, 2);
 }
 
 TEST_F(UpTimeTest, StartTrackerReadRarelyKeepsWholeCycles) {
   // Read at start-up and again at exit 100 days later, as the log does.
-  ticks_.ms = 5 * kDayMs;
+  ticks_.tick_ms = 5 * kDayMs;
   int16_t d, h, m, s;
   subUpTimeParts(d, h, m, s);
   EXPECT_EQ(d, 5);
-  ticks_.ms = 105 * kDayMs + 3723000;
+  ticks_.tick_ms = 105 * kDayMs + 3723000;
   subUpTimeParts(d, h, m, s);
   EXPECT_EQ((DurationParts{d, h, m, s}), (DurationParts{105, 1, 2, 3}));
 }
 
 TEST_F(UpTimeTest, UptimeBeyond32BitSecondsOverflows) {
-  ticks_.ms = (int64_t{1} << 31) * 1000 + 5000;
+  ticks_.tick_ms = (int64_t{1} << 31) * 1000 + 5000;
   EXPECT_THROW(ReadUpTime(DisplayTracker), OverflowError);
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,28 +20,8 @@ namespace {
 using gui::ControlKind;
 using gui::Rect;
 
-// Remembers what was handed to the text viewer and the opener.
-class RecordingPlatform : public PlatformWrapper {
- public:
-  using PlatformWrapper::PlatformWrapper;
-  int64_t StartTextViewer(const std::string& path) override {
-    viewed.push_back(path);
-    return 4242;
-  }
-  int32_t OpenLocation(const std::string& target) override {
-    opened.push_back(target);
-    return 42;
-  }
-
-  std::vector<std::string> viewed;
-  std::vector<std::string> opened;
-};
-
 class FrmOptionsTest : public MainWindowTest {
  protected:
-  FrmOptionsTest() { SetPlatformForTesting(&recorder_); }
-  ~FrmOptionsTest() override { SetPlatformForTesting(&platform_); }
-
   // A session that started `days_ago` days before now, up `uptime`.
   std::string Record(double days_ago, const std::string& uptime) const {
     const DateTime now = ToDateTime(platform_.now);
@@ -53,8 +32,6 @@ class FrmOptionsTest : public MainWindowTest {
   void WriteTwoSessions() {
     WriteBytes(LogFile(), Record(3, "00:00:01:40") + Record(2, "00:00:03:21"));
   }
-
-  RecordingPlatform recorder_{platform_};
 };
 
 TEST_F(FrmOptionsTest, DesignPlacesEveryControlInItsFrame) {
@@ -315,8 +292,8 @@ TEST_F(FrmOptionsTest, OnTopAndSizesGoToTheDisplay) {
 TEST_F(FrmOptionsTest, ViewHandsTheLogToTheViewer) {
   Start();
   frmOptions::Get().cmdShowLog.Click();
-  ASSERT_EQ(recorder_.viewed.size(), 1u);
-  EXPECT_EQ(std::filesystem::path(recorder_.viewed[0]), LogFile());
+  ASSERT_EQ(platform_.viewed.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(platform_.viewed[0]), LogFile());
 }
 
 TEST_F(FrmOptionsTest, ClearAsksAndDeletesUnlessNo) {
@@ -416,7 +393,7 @@ TEST_F(FrmOptionsTest, TheLinkOpensTheMakersPageAndHides) {
   frmOptions& options = frmOptions::Get();
   options.Show();
   options.lblBrellwick.Click();
-  EXPECT_EQ(recorder_.opened, std::vector<std::string>{kMakersWebPage});
+  EXPECT_EQ(platform_.opened, std::vector<std::string>{kMakersWebPage});
   EXPECT_FALSE(options.visible());
   EXPECT_TRUE(backend_.message_boxes().empty());
 }

@@ -6,8 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,33 +17,19 @@
 #include "platform/platform.h"
 #include "stats/frmStats.h"
 #include "stats/stats.h"
+#include "support/fake_platform.h"
+#include "support/temp_folder.h"
 
 namespace kestrova {
 namespace {
 
 using gui::Rect;
 
-// A program folder of its own and a clock that stands still.
-class StatsPlatform : public PlatformWrapper {
- public:
-  StatsPlatform() : PlatformWrapper(SystemPlatform()) {}
-  CivilTime LocalNow() override { return now; }
-  std::string ExecutableFolder() override { return folder; }
-  std::string UserDataFolder() override { return folder + "user/"; }
-
-  CivilTime now{2024, 3, 10, 12, 0, 0};
-  std::string folder;
-};
-
 class FrmStatsTest : public ::testing::Test {
  protected:
   FrmStatsTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("kestrova_ui_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    platform_.folder = (folder_ / "").string();
+    platform_.executable_folder = folder_.folder();
+    platform_.user_data_folder = folder_.folder() + "user/";
     SetPlatformForTesting(&platform_);
     gui::SetBackend(&backend_);
     Reset();
@@ -54,8 +38,6 @@ class FrmStatsTest : public ::testing::Test {
     Reset();
     gui::SetBackend(nullptr);
     SetPlatformForTesting(nullptr);
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
   }
 
   // A process that has not touched the window or the periods yet.
@@ -73,8 +55,9 @@ class FrmStatsTest : public ::testing::Test {
   }
 
   void WriteLog(const std::vector<std::string>& records) {
-    std::ofstream out(folder_ / "Kestrova.log", std::ios::binary | std::ios::trunc);
-    for (const std::string& record : records) out << record;
+    std::string log;
+    for (const std::string& record : records) log += record;
+    WriteBytes(folder_.path() / "Kestrova.log", log);
   }
 
   // Three sessions: 3 days old (1 day up), 10 days old (1 minute), 40 days old (30 s).
@@ -101,8 +84,8 @@ class FrmStatsTest : public ::testing::Test {
     button.Click();
   }
 
-  std::filesystem::path folder_;
-  StatsPlatform platform_;
+  TempFolder folder_;
+  FakePlatform platform_;
   gui::HeadlessBackend backend_;
 };
 

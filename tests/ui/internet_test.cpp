@@ -15,23 +15,21 @@
 #include "gui/gui.h"
 #include "gui/headless_backend.h"
 #include "platform/platform.h"
+#include "support/fake_platform.h"
 #include "version.h"
 
 namespace kestrova {
 namespace {
 
-// An opener that records its targets, answers `result`, or throws.
-class OpenerPlatform : public PlatformWrapper {
+// An opener that records its targets and answers, or throws from `fail`.
+class OpenerPlatform : public FakePlatform {
  public:
-  OpenerPlatform() : PlatformWrapper(SystemPlatform()) {}
   int32_t OpenLocation(const std::string& target) override {
-    opened.push_back(target);
+    const int32_t result = FakePlatform::OpenLocation(target);
     if (fail) fail();
     return result;
   }
 
-  std::vector<std::string> opened;
-  int32_t result = 42;
   std::function<void()> fail;
 };
 
@@ -59,7 +57,7 @@ TEST_F(InternetTest, AnEmptyTargetIsTheMakersPageAndTheCallerKeepsIt) {
 
 TEST_F(InternetTest, ATargetIsHandedOverAsItIsAndTheResultIsNotExamined) {
   for (int32_t result : {42, 2, 0}) {  // 32 or less: the opener failed; nothing is shown
-    platform_.result = result;
+    platform_.open_result = result;
     std::string target = "/home/user/notes file.txt";
     EXPECT_EQ(OpenFileOrLocation(target), result);
     EXPECT_EQ(target, "/home/user/notes file.txt");

@@ -1,0 +1,77 @@
+// A platform whose clock, tick counter, formats, folders and outside
+// programs are under the test's control. Files are real: ReplaceFile and
+// IsNormalFile reach the system unless told to fail.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kestrova {
+
+class FakePlatform : public PlatformWrapper {
+ public:
+  // How dates and times are written. kIso: 2024-03-10 and 09:05:00.
+  // kDayFirst: 10/3/2024 and 09.05.00, every field in another place than
+  // the stored form has it, so the text tells which moment was formatted.
+  enum class Formats { kIso, kDayFirst };
+
+  FakePlatform() : PlatformWrapper(SystemPlatform()) {}
+
+  int64_t TickMilliseconds() override { return tick_ms; }
+  CivilTime LocalNow() override { return now; }
+
+  std::string FormatShortDate(const CivilTime& t) override {
+    char text[32];
+    if (formats == Formats::kDayFirst) {
+      std::snprintf(text, sizeof text, "%d/%d/%04d", t.day, t.month, t.year);
+    } else {
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+    }
+    return text;
+  }
+  std::string FormatLongTime(const CivilTime& t) override {
+    const char separator = formats == Formats::kDayFirst ? '.' : ':';
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d%c%02d%c%02d", t.hour, separator, t.minute, separator,
+                  t.second);
+    return text;
+  }
+
+  std::string ExecutableFolder() override { return executable_folder; }
+  std::string UserDataFolder() override { return user_data_folder; }
+
+  bool ReplaceFile(const std::string& path, std::string_view contents) override {
+    ++replace_calls;
+    return fail_replace ? false : target_.ReplaceFile(path, contents);
+  }
+
+  int64_t StartTextViewer(const std::string& path) override {
+    viewed.push_back(path);
+    return viewer_result;
+  }
+  int32_t OpenLocation(const std::string& target) override {
+    opened.push_back(target);
+    return open_result;
+  }
+  bool ClaimSingleInstance() override { return claim_single_instance; }
+
+  int64_t tick_ms = 0;
+  CivilTime now{2024, 3, 10, 12, 0, 0};
+  Formats formats = Formats::kIso;
+  std::string executable_folder;  // both end in the separator when set
+  std::string user_data_folder;
+  bool fail_replace = false;  // ReplaceFile fails, leaving the file as it was
+  int replace_calls = 0;
+  std::vector<std::string> viewed;  // each path handed to the text viewer
+  int64_t viewer_result = 4242;     // a process id; 0 is a failure
+  std::vector<std::string> opened;  // each target handed to the opener
+  int32_t open_result = 42;         // above 32: the opener started
+  bool claim_single_instance = true;
+};
+
+}  // namespace kestrova
