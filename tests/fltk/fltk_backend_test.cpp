@@ -436,6 +436,11 @@ TEST_F(FltkBackendTest, WindowsStandWhereTheModelSaysAndReportMoves) {
   }));
 }
 
+TEST_F(FltkBackendTest, ScreensAreReportedInTwips) {
+  // The private X server is one 1280 x 1024 screen with no panels.
+  EXPECT_EQ(backend_.ScreenRects(), (std::vector<Rect>{{0, 0, 1280 * 15, 1024 * 15}}));
+}
+
 TEST_F(FltkBackendTest, AMirroredControlNamesTheWindow) {
   Form form("frmMirror");
   form.border_style = BorderStyle::kNone;

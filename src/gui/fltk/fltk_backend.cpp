@@ -96,8 +96,8 @@ FltkBackend::FltkBackend(double dpi) {
   fl_open_display();
   dpi_ = dpi > 0 ? dpi : ScreenDpi(fl_display, fl_screen);
   RegisterLabelTypes();
-  // The windows were designed in a narrow sans-serif face; this one has the
-  // metrics they were laid out with, so texts fit their boxes.
+  // The windows were laid out for a narrow sans-serif face; this one is about
+  // as wide, so texts fit their boxes (FLTK's default sans is wider).
   Fl::set_font(FL_HELVETICA, " Liberation Sans");
   Fl::set_font(FL_HELVETICA_BOLD, "BLiberation Sans");
   Fl_Tooltip::font(FL_HELVETICA);
