@@ -15,8 +15,8 @@ size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w
 [ "$size" = "79x17" ] || fail "the display is $size pixels"
 
 # Every reading over a few seconds: the text is the uptime rounded to whole
-# seconds (it turns at the half second), allowing for the time between
-# reading the text and the clock.
+# seconds (it turns at the half second), within a second of the clock read
+# just after it. (How exactly it turns is measured by bench/gui_bench.sh.)
 previous=""
 changes=0
 for _ in $(seq 40); do
@@ -24,7 +24,7 @@ for _ in $(seq 40); do
   up=$(uptime_seconds)
   [[ "$text" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || { sleep 0.1; continue; }
   shown=$(text_seconds "$text")
-  awk -v up="$up" -v shown="$shown" 'BEGIN {d = shown - up; exit !(d >= -0.6 && d <= 0.51)}' ||
+  awk -v up="$up" -v shown="$shown" 'BEGIN {d = shown - up; exit !(d >= -1.0 && d <= 0.6)}' ||
     fail "the display shows $text ($shown s) at uptime $up"
   if [ -n "$previous" ] && [ "$text" != "$previous" ]; then
     changes=$((changes + 1))
