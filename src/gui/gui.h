@@ -154,6 +154,8 @@ class Timer {
  public:
   explicit Timer(Form& form) : form_(form) {}
 
+  Form& form() const { return form_; }
+
   int interval_ms() const { return interval_ms_; }
   // Sets when the next tick comes, counted from now; also the period after it.
   void SetInterval(int interval_ms);
