@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/temp_folder.h"
 #include "version.h"
@@ -139,6 +141,53 @@ TEST(PlatformTest, ClaimSingleInstanceRefusesAnyLaterClaim) {
   CurrentPlatform().ClaimSingleInstance();  // True unless a real copy is running.
   EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance());
   EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance());
+}
+#endif
+
+#ifdef __linux__
+// A stand-in for the desktop's opener, first on PATH, records how it was
+// started: one argument as given, no shell between, and the user's own
+// environment.
+class OpenerTest : public PlatformFileTest {
+ protected:
+  void SetUp() override {
+    const std::string opener = PathOf("xdg-open");
+    std::ofstream(opener) << "#!/bin/sh\n"
+                             "env > \"$0.t\" && mv \"$0.t\" \"$0.env\"\n"
+                             "printf '%s\\n' \"$#\" \"$1\" > \"$0.t\" && mv \"$0.t\" \"$0.args\"\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    saved_path_ = path ? path : "";
+    setenv("PATH", (folder_.path().string() + ":" + saved_path_).c_str(), 1);
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    unsetenv("XCOMPOSEFILE");
+  }
+  // What the opener wrote; it moves each file into place whole.
+  std::string WaitFor(const std::string& name) {
+    const std::string path = PathOf("xdg-open." + name);
+    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ReadWhole(path);
+  }
+
+  std::string saved_path_;
+};
+
+TEST_F(OpenerTest, TargetIsOneArgumentWithNoShellAndTheUsersEnvironment) {
+  const std::string target = PathOf("my log; rm -rf $HOME `x` & \"q\".log");
+  ASSERT_GT(CurrentPlatform().StartTextViewer(target), 0);
+  EXPECT_EQ(WaitFor("args"), "1\n" + target + "\n");
+  const std::string environment = WaitFor("env");
+  EXPECT_NE(environment.find("PATH="), std::string::npos);
+  EXPECT_EQ(environment.find("XCOMPOSEFILE"), std::string::npos);
+
+  std::filesystem::remove(PathOf("xdg-open.args"));
+  EXPECT_GT(CurrentPlatform().OpenLocation("https://brellwick.example/"), 32);
+  EXPECT_EQ(WaitFor("args"), "1\nhttps://brellwick.example/\n");
 }
 #endif
 

@@ -79,7 +79,15 @@ pid_t Spawn(const char* program, const std::string& argument) {
   std::string program_name = program;
   std::string arg = argument;
   char* argv[] = {program_name.data(), arg.data(), nullptr};
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return 0;
+  // The program points XCOMPOSEFILE at /dev/null for itself, to skip loading
+  // a compose table its number boxes never use; what it starts (a browser, a
+  // text viewer) gets the user's own setting back.
+  std::vector<char*> environment;
+  for (char** variable = environ; *variable; ++variable) {
+    if (std::string_view(*variable) != "XCOMPOSEFILE=/dev/null") environment.push_back(*variable);
+  }
+  environment.push_back(nullptr);
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environment.data()) != 0) return 0;
   started.push_back(pid);
   return pid;
 }
