@@ -64,7 +64,6 @@ TEST_F(LogCrashTest, KilledWhileWritingTheLogKeepsEveryRecordWhole) {
 
   std::mt19937 random(20240310);
   CivilTime boot_time{2024, 3, 10, 9, 0, 0};
-  int changed_rounds = 0;
   constexpr int kRounds = 200;
   for (int round = 0; round < kRounds; ++round) {
     // Every tenth round is a new boot: its first write appends, the next
@@ -74,21 +73,32 @@ TEST_F(LogCrashTest, KilledWhileWritingTheLogKeepsEveryRecordWhole) {
     const std::string before = ReadBytes(log_path);
     const std::vector<std::string> lines = Lines(before);
 
+    int first_write_done[2];
+    ASSERT_EQ(pipe(first_write_done), 0);
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
       // The program at work, with the real file system: one write after
       // another, the clock moving on a second each time.
+      close(first_write_done[0]);
       NewProcess();
       for (int64_t second = 0; second < 100000; ++second) {
         platform_.now = ToCivilTime(start + (3600.0 + second) / 86400);
         platform_.tick_ms = (3600 + second) * 1000;
         subWriteLog();
+        if (second == 0) {
+          [[maybe_unused]] ssize_t written = write(first_write_done[1], "w", 1);
+        }
       }
       _exit(0);
     }
-    // A write takes a few milliseconds (it waits for the disk): the kill
-    // lands before, inside or between writes.
+    // Once the first write is done (however slow the machine is today), a
+    // write takes a few milliseconds (it waits for the disk): the kill lands
+    // inside or between the writes that follow.
+    close(first_write_done[1]);
+    char byte;
+    ASSERT_EQ(read(first_write_done[0], &byte, 1), 1) << "round " << round;
+    close(first_write_done[0]);
     SleepMicroseconds(std::uniform_int_distribution<long>(0, 25000)(random));
     kill(child, SIGKILL);
     int status = 0;
@@ -104,14 +114,11 @@ TEST_F(LogCrashTest, KilledWhileWritingTheLogKeepsEveryRecordWhole) {
     for (size_t i = 0; i < kept; ++i) {
       ASSERT_EQ(after_lines[i], lines[i]) << "round " << round << ", line " << i;
     }
-    if (after == before) continue;
+    // The first write always landed, so the current boot has its line.
     ASSERT_EQ(after_lines.size(), kept + 1) << "round " << round << ":\n" << after;
     ASSERT_TRUE(IsRecordOf(after_lines.back(), start))
         << "round " << round << ": " << after_lines.back();
-    ++changed_rounds;
   }
-  // The kills came while the child was writing, not all before it began.
-  EXPECT_GT(changed_rounds, kRounds / 4);
 }
 
 }  // namespace
