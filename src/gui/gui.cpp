@@ -50,6 +50,10 @@ void Control::Changed(Property property) {
   if (form_.native != nullptr) CurrentBackend().ControlChanged(*this, property);
 }
 
+void Control::Refresh() {
+  if (form_.native != nullptr) CurrentBackend().Refresh(*this);
+}
+
 void Control::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);

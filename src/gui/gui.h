@@ -112,6 +112,10 @@ class Control {
   Alignment alignment() const { return alignment_; }
   void SetAlignment(Alignment alignment) { alignment_ = alignment; }
 
+  // Paints the control now rather than when the handler returns, so that a
+  // slow step after a change does not hold the change back on screen.
+  void Refresh();
+
   // The user's actions, reported by the backend (and by tests). A disabled
   // control ignores them.
   // A click toggles a check box or selects an option button (through
@@ -308,6 +312,9 @@ class Backend {
   virtual void BeginMoveDrag(Form& form) = 0;
   virtual int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
                          MessageIcon icon) = 0;
+  // Paint the control now (realised forms only); a backend that paints
+  // nothing has nothing to do.
+  virtual void Refresh(Control& /*control*/) {}
   // The work areas of the screens, in twips of the desktop's coordinates.
   // Empty when the backend cannot tell (then any position is accepted).
   virtual std::vector<Rect> ScreenRects() { return {}; }

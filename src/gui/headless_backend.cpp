@@ -51,6 +51,11 @@ void HeadlessBackend::Destroy(Form& form) {
 
 void HeadlessBackend::BeginMoveDrag(Form& form) { events_.push_back("drag " + form.name()); }
 
+void HeadlessBackend::Refresh(Control& control) {
+  // What the screen would show at this moment.
+  events_.push_back("refresh " + control.name() + " " + control.text());
+}
+
 int HeadlessBackend::MessageBox(const std::string& text, const std::string& title,
                                 MessageButtons buttons, MessageIcon icon) {
   message_boxes_.push_back({text, title, buttons, icon});

@@ -57,6 +57,7 @@ class HeadlessBackend : public Backend {
   int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
                  MessageIcon icon) override;
   std::vector<Rect> ScreenRects() override { return screens_; }
+  void Refresh(Control& control) override;
 
  private:
   void Realise(Form& form);

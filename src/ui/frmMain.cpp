@@ -107,6 +107,8 @@ void frmMain::Timer1_Timer() {
 
   if (options.chkKeepLog.value() == 1 && tick - last_log_tick_ >= kLogEveryMs) {
     last_log_tick_ = tick;
+    // The write waits for the disk; the new second is on screen first.
+    Label1.Refresh();
     subWriteLog();
   }
 }

@@ -245,6 +245,8 @@ TEST_F(FrmMainTest, KeepLogWritesTheRecordEveryMinute) {
   tick_for(1);
   const std::string first = ReadBytes(LogFile());
   EXPECT_NE(first.find("\"00:01:01:00\""), std::string::npos) << first;
+  // The new second was painted before the write, which waits for the disk.
+  EXPECT_EQ(backend_.Count("refresh Label1 00:01:01:00"), 1);
 
   platform_.now.minute += 1;
   tick_for(60);

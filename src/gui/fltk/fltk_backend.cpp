@@ -540,4 +540,11 @@ std::vector<Rect> FltkBackend::ScreenRects() {
   return screens;
 }
 
+void FltkBackend::Refresh(Control& control) {
+  auto* widget = static_cast<Fl_Widget*>(control.native);
+  if (widget == nullptr) return;
+  widget->redraw();
+  Fl::flush();  // paints what is damaged and sends it to the X server now
+}
+
 }  // namespace kestrova::gui::fltk

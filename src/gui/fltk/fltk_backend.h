@@ -46,6 +46,7 @@ class FltkBackend : public Backend {
   int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
                  MessageIcon icon) override;
   std::vector<Rect> ScreenRects() override;
+  void Refresh(Control& control) override;
 
  private:
   int Px(int twips) const;
