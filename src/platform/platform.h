@@ -63,6 +63,11 @@ class Platform {
   // Claims the right to be the only running copy, held until the process
   // ends (the system releases it on any exit). False when another copy holds it.
   virtual bool ClaimSingleInstance() = 0;
+
+  // Starts this program with the user's desktop session from now on (`on`),
+  // or no longer; the entry names the executable's full path. False when the
+  // entry could not be written or removed.
+  virtual bool SetStartWithDesktop(bool on) = 0;
 };
 
 // The platform in use: the real one for this system unless a test set another.
@@ -96,6 +101,7 @@ class PlatformWrapper : public Platform {
   }
   int32_t OpenLocation(const std::string& target) override { return target_.OpenLocation(target); }
   bool ClaimSingleInstance() override { return target_.ClaimSingleInstance(); }
+  bool SetStartWithDesktop(bool on) override { return target_.SetStartWithDesktop(on); }
 
  protected:
   Platform& target_;

@@ -189,6 +189,10 @@ class PosixPlatform final : public Platform {
     return true;  // The descriptor stays open, holding the lock, for the process's life.
   }
 
+  // Not yet: the desktop entry comes with the installable program.
+  bool SetStartWithDesktop(bool /*on*/) override { return false; }
+
+
  private:
   time_t cached_second_ = -1;
   CivilTime cached_now_;

@@ -220,6 +220,10 @@ class Win32Platform final : public Platform {
     }
     return true;  // The handle stays open, holding the name, for the process's life.
   }
+
+  // Not yet: the desktop entry comes with the installable program.
+  bool SetStartWithDesktop(bool /*on*/) override { return false; }
+
 };
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "gui/fltk/fltk_backend.h"
 #include "gui/gui.h"
 #include "ui/Utilities.h"
+#include "ui/command_line.h"
 #include "ui/frmMain.h"
 
 namespace {
@@ -60,6 +64,11 @@ void AtExit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Switches such as --version do their job without a display or a window.
+  if (const auto status = kestrova::RunCommandLineAction(
+          std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr)) {
+    return *status;
+  }
   // Our only text boxes take numbers: the locale's compose table (thousands
   // of sequences, read by the X input method at every start) would cost half
   // a megabyte and several milliseconds for nothing. A user's own table stays.
