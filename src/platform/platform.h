@@ -30,6 +30,13 @@ class Platform {
   // The present local date and time, whole seconds.
   virtual CivilTime LocalNow() = 0;
 
+  // The system clock's instant: milliseconds since 1970-01-01 00:00:00 UTC.
+  virtual int64_t UnixMilliseconds() = 0;
+
+  // The local date and time at an instant (seconds since 1970 UTC), under the
+  // time-zone rules in force at that instant.
+  virtual CivilTime LocalTimeAt(int64_t unix_seconds) = 0;
+
   // `time` rendered in the user's short date format and long time format.
   virtual std::string FormatShortDate(const CivilTime& time) = 0;
   virtual std::string FormatLongTime(const CivilTime& time) = 0;
@@ -84,6 +91,8 @@ class PlatformWrapper : public Platform {
 
   int64_t TickMilliseconds() override { return target_.TickMilliseconds(); }
   CivilTime LocalNow() override { return target_.LocalNow(); }
+  int64_t UnixMilliseconds() override { return target_.UnixMilliseconds(); }
+  CivilTime LocalTimeAt(int64_t unix_seconds) override { return target_.LocalTimeAt(unix_seconds); }
   std::string FormatShortDate(const CivilTime& time) override {
     return target_.FormatShortDate(time);
   }

@@ -114,6 +114,20 @@ class PosixPlatform final : public Platform {
     return cached_now_;
   }
 
+  int64_t UnixMilliseconds() override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  }
+
+  CivilTime LocalTimeAt(int64_t unix_seconds) override {
+    const time_t instant = static_cast<time_t>(unix_seconds);
+    std::tm tm{};
+    localtime_r(&instant, &tm);
+    return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+  }
+
   std::string FormatShortDate(const CivilTime& time) override {
     return FormatWithUserLocale(time, D_FMT);
   }
@@ -191,7 +205,6 @@ class PosixPlatform final : public Platform {
 
   // Not yet: the desktop entry comes with the installable program.
   bool SetStartWithDesktop(bool /*on*/) override { return false; }
-
 
  private:
   time_t cached_second_ = -1;

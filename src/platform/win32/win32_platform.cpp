@@ -76,6 +76,14 @@ SYSTEMTIME ToSystemTime(const CivilTime& time) {
   return st;  // The formatters work out the weekday themselves.
 }
 
+// FILETIME counts 100 ns steps from 1601; the Unix epoch is this many steps later.
+constexpr int64_t kUnixEpochTicks = 116444736000000000;
+
+int64_t FileTimeTicks(const FILETIME& time) {
+  return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                              time.dwLowDateTime);
+}
+
 bool WriteAll(HANDLE file, std::string_view data) {
   while (!data.empty()) {
     DWORD chunk = data.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(data.size());
@@ -94,6 +102,25 @@ class Win32Platform final : public Platform {
     SYSTEMTIME st;
     GetLocalTime(&st);
     return CivilTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+  }
+
+  int64_t UnixMilliseconds() override {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (FileTimeTicks(now) - kUnixEpochTicks) / 10000;
+  }
+
+  CivilTime LocalTimeAt(int64_t unix_seconds) override {
+    const uint64_t ticks = static_cast<uint64_t>(unix_seconds * 10000000 + kUnixEpochTicks);
+    FILETIME instant{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utc, local;
+    // The zone's rules for that year, daylight saving included.
+    if (!FileTimeToSystemTime(&instant, &utc) ||
+        !SystemTimeToTzSpecificLocalTimeEx(nullptr, &utc, &local)) {
+      return LocalNow();
+    }
+    return CivilTime{local.wYear, local.wMonth,  local.wDay,
+                     local.wHour, local.wMinute, local.wSecond};
   }
 
   std::string FormatShortDate(const CivilTime& time) override {
@@ -223,7 +250,6 @@ class Win32Platform final : public Platform {
 
   // Not yet: the desktop entry comes with the installable program.
   bool SetStartWithDesktop(bool /*on*/) override { return false; }
-
 };
 
 }  // namespace
