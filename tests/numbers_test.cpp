@@ -93,6 +93,19 @@ TEST(NumericValueTest, LeadingNumberRule) {
       {"&H7FFF", 32767},
       {"&HG", 0},
       {"&O17", 15},
+      // Hexadecimal and octal take the sign of the width they fit.
+      {"&HFFFF", -1},
+      {"&H8000", -32768},
+      {"&H0FFFF", -1},  // leading zeros do not widen it
+      {"&H10000", 65536},
+      {"&H7FFFFFFF", 2147483647},
+      {"&H80000000", -2147483648.0},
+      {"&HFFFFFFFF", -1},
+      {"&H100000000", 4294967296.0},
+      {"&O177777", -1},
+      {"&O100000", -32768},
+      {"&O200000", 65536},
+      {"&O37777777777", -1},
       {"&o78", 7},  // 8 is no octal digit
       {"&", 0},
       {"&X12", 0},

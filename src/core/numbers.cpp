@@ -44,11 +44,11 @@ class NumberScanner {
       const char kind = Peek();
       if (kind == 'H' || kind == 'h') {
         Take();
-        return Whole(16);
+        return SignedByWidth(Whole(16));
       }
       if (kind == 'O' || kind == 'o') {
         Take();
-        return Whole(8);
+        return SignedByWidth(Whole(8));
       }
       pos_ = amp;  // a lone "&" is no number
       return 0;
@@ -71,6 +71,15 @@ class NumberScanner {
     return pos_ < text_.size() ? text_[pos_] : '\0';
   }
   void Take() { ++pos_; }
+
+  // Hexadecimal and octal numbers are bit patterns of the type they fit:
+  // one that fits 16 bits is a 16-bit signed value, one that fits 32 bits a
+  // 32-bit signed one, so &HFFFF is -1 and &HFFFFFFFF is -1 too.
+  static double SignedByWidth(double value) {
+    if (value <= 0xFFFF) return value >= 0x8000 ? value - 0x10000 : value;
+    if (value <= 0xFFFFFFFF) return value >= 0x80000000 ? value - 4294967296.0 : value;
+    return value;
+  }
 
   double Whole(int base) {
     double value = 0;
