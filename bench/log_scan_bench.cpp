@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
@@ -24,7 +25,7 @@ class ScratchFolderPlatform : public PlatformWrapper {
   explicit ScratchFolderPlatform(std::string folder)
       : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
   std::string ExecutableFolder() override { return folder_; }
-  std::string UserDataFolder() override { return folder_; }
+  std::vector<std::string> UserDataFolders() override { return {folder_}; }
 
  private:
   std::string folder_;

@@ -146,8 +146,10 @@ TEST(FieldReaderTest, ReadsFieldsAsTheFilesHoldThem) {
       // Junk after a closing mark is skipped up to the comma or line end.
       {"#1999-08-23#junk,\"x\"more\r\n5", "dtn", "#1999-08-23#|x|5.000000"},
       {"\"x\" \"y\",5", "tn", "x|5.000000"},
-      // A quoted text runs to the next quote, commas and line ends included.
-      {"\"a,b\r\nc\",d", "tt.", "a,b\r\nc|d|end"},
+      // A quoted text runs to the next quote, commas included, but never past
+      // its line: a missing closing quote must not swallow the next record.
+      {"\"a,b\",c", "tt.", "a,b|c|end"},
+      {"\"a,b\r\nc\",d", "t.", "!|more"},
       // Empty fields between commas and before a line end.
       {"1,,2, \r\n3", "ntntn", "1.000000||2.000000||3.000000"},
       {"1, \r\n", "nt.", "1.000000||end"},

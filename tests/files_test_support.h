@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
+#include "support/process_state.h"
 
 namespace kestrova {
 
@@ -30,8 +31,7 @@ class FilesTest : public testing::Test {
 
   // The program starts anew: its trackers begin at zero.
   static void NewProcess() {
-    DisplayTracker = {};
-    StartTracker = {};
+    ResetProcessStateForTesting();
   }
 
   std::string PathOf(const char* name) const { return (folder_.path() / name).string(); }

@@ -197,16 +197,16 @@ TEST_F(LogScanTest, SessionsOfHundredDaysAndMoreAreScannedToTheEnd) {
   EXPECT_EQ(totals.oldest_age, 282);
 }
 
-TEST_F(LogScanTest, ADamagedRecordEndsTheScanAndEarlierSumsStand) {
+TEST_F(LogScanTest, ADamagedLineCostsOnlyItself) {
   const std::string before = Record("#2026-03-07 12:00:00#", "00:00:01:00");
   const std::string after = Record("#2026-03-08 12:00:00#", "00:00:02:00");
-  const PeriodTotals expected{.short_total = 60,
-                              .long_total = 60,
-                              .all_total = 60,
-                              .short_count = 1,
-                              .long_count = 1,
-                              .all_count = 1,
-                              .oldest_age = 3};
+  const PeriodTotals both{.short_total = 180,
+                          .long_total = 180,
+                          .all_total = 180,
+                          .short_count = 2,
+                          .long_count = 2,
+                          .all_count = 2,
+                          .oldest_age = 3};
   const char* damaged[] = {
       "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"ab:00:00:00\"\r\n",  // not numeric
       "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"01:00:00\"\r\n",     // cut short
@@ -217,12 +217,26 @@ TEST_F(LogScanTest, ADamagedRecordEndsTheScanAndEarlierSumsStand) {
       "#2026-03-09 12:00:00#,\"x\",\"01:00:00:00\"\r\n",                  // last seen not a date
       ":03:04\"\r\n",                                                     // stray tail of a rewrite
       "\"01:00:00:00\"\r\n",
+      // A missing closing quote or mark: the next line is still a record.
+      "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"01:00:00:00\r\n",
+      "#2026-03-09 12:00:00#,#2026-03-10 11:00:00,\"01:00:00:00\"\r\n",
+      // Junk between records, a lone CR, bytes of no text.
+      "junk\r\n",
+      "\x01\x02\xff\xfe\n",
+      "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"99999:00:00:00\"\r\n",  // does not fit
   };
   for (const char* line : damaged) {
-    EXPECT_EQ(ScanLog(before + line + after), expected) << line;
+    EXPECT_EQ(ScanLog(before + line + after), both) << line;
   }
   // A record cut short at the very end, as a crash while writing leaves it.
-  EXPECT_EQ(ScanLog(before + "#2026-03-09 12:00:00#,#2026-03-1"), expected);
+  EXPECT_EQ(ScanLog(before + after + "#2026-03-09 12:00:00#,#2026-03-1"), both);
+}
+
+TEST_F(LogScanTest, AByteOrderMarkIsNoPartOfTheFirstRecord) {
+  const std::string log = Record("#2026-03-07 12:00:00#", "00:00:01:00") +
+                          Record("#2026-03-08 12:00:00#", "00:00:02:00");
+  EXPECT_EQ(ScanLog("\xEF\xBB\xBF" + log), ScanLog(log));
+  EXPECT_EQ(ScanLog("\xEF\xBB\xBF" + log).all_count, 2);
 }
 
 TEST_F(LogScanTest, ACountPassing32767EndsTheScanKeepingThatRecordsSeconds) {

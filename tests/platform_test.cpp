@@ -76,13 +76,17 @@ TEST(PlatformTest, ExecutableFolderIsTheAbsoluteFolderOfTheProgram) {
   EXPECT_TRUE(std::filesystem::exists(folder + kTestProgram)) << folder;
 }
 
-TEST(PlatformTest, UserDataFolderIsThePrograms) {
-  std::string folder = CurrentPlatform().UserDataFolder();
-  std::string ending = kSeparator + std::string(kAppTitle) + kSeparator;
-  ASSERT_GT(folder.size(), ending.size()) << folder;
-  EXPECT_EQ(folder.substr(folder.size() - ending.size()), ending);
+TEST(PlatformTest, UserDataFoldersAreThePrograms) {
+  const std::vector<std::string> folders = CurrentPlatform().UserDataFolders();
+  ASSERT_FALSE(folders.empty());
+  const std::string ending = kSeparator + std::string(kAppTitle) + kSeparator;
+  for (const std::string& folder : folders) {
+    ASSERT_GT(folder.size(), ending.size()) << folder;
+    EXPECT_EQ(folder.substr(folder.size() - ending.size()), ending);
+  }
 #ifdef _WIN32
   // The per-user local application data folder exists in every profile.
+  const std::string& folder = folders.front();
   EXPECT_TRUE(std::filesystem::is_directory(folder.substr(0, folder.size() - ending.size() + 1)))
       << folder;
 #endif
@@ -157,12 +161,12 @@ TEST_F(PlatformFileTest, ReplaceFileOverAFileHeldOpenKeepsOneWholeVersion) {
 }
 
 #ifdef _WIN32
-// Windows only: on Linux the claim is a lock file that the end-to-end runs of
-// the real program share, and holding it here could refuse their start.
-TEST(PlatformTest, ClaimSingleInstanceRefusesAnyLaterClaim) {
-  CurrentPlatform().ClaimSingleInstance();  // True unless a real copy is running.
-  EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance());
-  EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance());
+// Windows only: on Linux the claim is also made per user, and holding it
+// here could refuse the start of the end-to-end tests' real program.
+TEST_F(PlatformFileTest, ClaimSingleInstanceRefusesAnyLaterClaim) {
+  CurrentPlatform().ClaimSingleInstance(folder_.folder());  // True unless a real copy is running.
+  EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance(folder_.folder()));
+  EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance(PathOf("other")));
 }
 #endif
 

@@ -13,6 +13,7 @@
 #include "clock/Time_Functions.h"
 #include "core/date_time.h"
 #include "platform/platform.h"
+#include "support/process_state.h"
 
 namespace kestrova {
 namespace {
@@ -47,12 +48,10 @@ class RealClockTest : public testing::Test {
  protected:
   void SetUp() override {
     SetPlatformForTesting(nullptr);
-    DisplayTracker = {};
-    StartTracker = {};
+    ResetProcessStateForTesting();
   }
   void TearDown() override {
-    DisplayTracker = {};
-    StartTracker = {};
+    ResetProcessStateForTesting();
   }
 };
 
@@ -78,7 +77,7 @@ TEST_F(RealClockTest, StartAgreesWithTheKernelsBootTime) {
   const DateTime start = WindowsStarted();
   SetStartTimeSink(nullptr);
   EXPECT_LE(std::abs(start - boot) * 86400, 2.0) << "started " << start << ", kernel boot " << boot;
-  EXPECT_EQ(line.rfind("Windows started: ", 0), 0u) << line;
+  EXPECT_EQ(line.rfind(kStartedCaption, 0), 0u) << line;
 }
 
 }  // namespace

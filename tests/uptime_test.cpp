@@ -8,6 +8,7 @@
 #include "core/values.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
+#include "support/process_state.h"
 
 namespace kestrova {
 namespace {
@@ -19,13 +20,11 @@ class UpTimeTest : public testing::Test {
  protected:
   void SetUp() override {
     SetPlatformForTesting(&ticks_);
-    DisplayTracker = {};
-    StartTracker = {};
+    ResetProcessStateForTesting();
   }
   void TearDown() override {
     SetPlatformForTesting(nullptr);
-    DisplayTracker = {};
-    StartTracker = {};
+    ResetProcessStateForTesting();
   }
 
   // Moves the 64-bit count forward to the next moment at which the 32-bit

@@ -1,11 +1,13 @@
-// When the system started: the present time less the uptime.
+// When the system started: the boot instant, in local wall time.
+
+#include "clock/start_time.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 
-#include "clock/Time_Functions.h"
+#include "clock/uptime.h"
 #include "core/date_time.h"
 #include "platform/platform.h"
 
@@ -17,24 +19,38 @@ std::function<void(const std::string&)>& StartTimeSink() {
   return sink;
 }
 
+// Whole seconds toward minus infinity, as the clock shows them.
+int64_t FloorSeconds(int64_t milliseconds) {
+  return milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
+}
+
 }  // namespace
 
 void SetStartTimeSink(std::function<void(const std::string&)> sink) {
   StartTimeSink() = std::move(sink);
 }
 
-DateTime WindowsStarted() {
-  int16_t days, hours, minutes, seconds;
-  subUpTimeParts(days, hours, minutes, seconds);
-  const double span = days + (hours * 3600 + minutes * 60 + seconds) / 86400.0;
-  const DateTime start = Now() - span;
-
+void ShowStartTime(DateTime start) {
   if (const auto& sink = StartTimeSink()) {
     Platform& platform = CurrentPlatform();
     const CivilTime civil = ToCivilTime(start);
-    sink("Windows started: " + platform.FormatShortDate(civil) + "  " +
-         platform.FormatLongTime(civil));
+    sink(kStartedCaption + platform.FormatShortDate(civil) + "  " + platform.FormatLongTime(civil));
   }
+}
+
+DateTime WindowsStarted() {
+  int16_t days, hours, minutes, seconds;
+  subUpTimeParts(days, hours, minutes, seconds);
+  const int64_t uptime_seconds =
+      ((static_cast<int64_t>(days) * 24 + hours) * 60 + minutes) * 60 + seconds;
+  // The boot instant on the system clock, then the local time at that
+  // instant under the rules in force then: a daylight-saving change since
+  // the boot does not move it, where the present local time less the uptime
+  // would move by the hour.
+  Platform& platform = CurrentPlatform();
+  const int64_t boot = FloorSeconds(platform.UnixMilliseconds()) - uptime_seconds;
+  const DateTime start = ToDateTime(platform.LocalTimeAt(boot));
+  ShowStartTime(start);
   return start;
 }
 

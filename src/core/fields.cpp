@@ -135,9 +135,9 @@ FieldReader::Raw FieldReader::NextRaw() {
   Raw raw{0, {}};
   const char first = text_[pos];
   if (first == '#' || first == '"') {
-    // A literal ends at its line; a quoted text runs to the next quote.
-    const size_t close =
-        first == '#' ? FindAny(text_, pos + 1, '#', '\r', '\n') : text_.find('"', pos + 1);
+    // A literal or a quoted text ends at its line: a missing closing mark
+    // must not swallow the next record.
+    const size_t close = FindAny(text_, pos + 1, first, '\r', '\n');
     if (close == std::string_view::npos || text_[close] != first) {
       throw ConversionError("unterminated field");
     }

@@ -67,7 +67,8 @@ DateTime ParseDateTimeLiteral(std::string_view inside);
 // Reads comma-separated fields from a text: blanks around fields are
 // skipped; a field that begins with "#" is a date-time literal up to the
 // closing "#"; a field that begins with a double quote runs to the next
-// double quote; CR LF (or a lone CR or LF) ends the record.
+// double quote; neither runs past its line; CR LF (or a lone CR or LF) ends
+// the record.
 class FieldReader {
  public:
   explicit FieldReader(std::string_view text) : text_(text) {}

@@ -1,8 +1,10 @@
 // Where the program keeps its two files: beside the executable, or, when
-// that folder is not writable (an installation for all users), in the
-// user's own data folder, so that settings and log are never silently lost.
+// that folder is not writable (an installation for all users) and holds no
+// writable files of ours, in the user's own data folder, so that settings
+// and log are never silently lost.
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,13 +13,14 @@
 #include <string>
 #include <system_error>
 
-#include "files/File_Functions.h"
+#include "files/app_folder.h"
+#include "files/file_text.h"
 #include "platform/platform.h"
+#include "version.h"
 
 namespace kestrova {
 namespace {
 
-constexpr char kTitle[] = "Kestrova";
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
@@ -37,7 +40,7 @@ bool CanCreateFileIn(const std::string& folder) {
       device() ^
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
       reinterpret_cast<uintptr_t>(&folder);
-  const std::string probe = folder + kTitle + "-probe-" + std::to_string(salt % 1000000007u);
+  const std::string probe = folder + kAppTitle + "-probe-" + std::to_string(salt % 1000000007u);
   bool created;
   {
     std::ofstream file(probe, std::ios::binary);
@@ -48,15 +51,51 @@ bool CanCreateFileIn(const std::string& folder) {
   return created;
 }
 
-std::string DecideFolder(const std::string& executable_folder) {
-  if (CanCreateFileIn(executable_folder)) return executable_folder;
-  const std::string user_data = CurrentPlatform().UserDataFolder();
-  if (user_data.empty()) return executable_folder;  // the system has none
-  const std::string user_folder = WithTrailingSeparator(user_data);
+// True when both files are in `folder` and each can be written: a user who
+// keeps them in a program folder that takes no new files still has them used.
+bool HoldsWritableFiles(const std::string& folder) {
+  for (const char* extension : {".ini", ".log"}) {
+    const std::string path = folder + kAppTitle + extension;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    // Opened for writing without creating or truncating anything.
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file.is_open()) return false;
+  }
+  return true;
+}
+
+// A new per-user folder starts with the files the program folder holds, so
+// the history and settings a user had are not left behind.
+void SeedFrom(const std::string& program_folder, const std::string& user_folder) {
   std::error_code error;
-  std::filesystem::create_directories(user_folder, error);
-  if (std::filesystem::is_directory(user_folder, error)) return user_folder;
-  // Nowhere to write: the executable's folder at least lets the files be read.
+  for (const char* extension : {".ini", ".log"}) {
+    if (std::filesystem::exists(user_folder + kAppTitle + extension, error)) return;
+  }
+  for (const char* extension : {".ini", ".log"}) {
+    std::string text;
+    if (ReadWholeFile(program_folder + kAppTitle + extension, text) == FileRead::kRead) {
+      CurrentPlatform().ReplaceFile(user_folder + kAppTitle + extension, text);
+    }
+  }
+}
+
+std::string DecideFolder(const std::string& executable_folder) {
+  if (CanCreateFileIn(executable_folder) || HoldsWritableFiles(executable_folder)) {
+    return executable_folder;
+  }
+  for (const std::string& candidate : CurrentPlatform().UserDataFolders()) {
+    const std::string folder = WithTrailingSeparator(candidate);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder, error) && CanCreateFileIn(folder)) {
+      SeedFrom(executable_folder, folder);
+      return folder;
+    }
+  }
+  std::fprintf(stderr, "%s: no folder can be written, so settings and log will not be saved\n",
+               kAppTitle);
+  // The executable's folder at least lets the files be read.
   return executable_folder;
 }
 
@@ -83,8 +122,8 @@ std::string AppFolder() {
   return decided;
 }
 
-std::string LogPath() { return AppFolder() + kTitle + ".log"; }
+std::string LogPath() { return AppFolder() + kAppTitle + ".log"; }
 
-std::string SettingsPath() { return AppFolder() + kTitle + ".ini"; }
+std::string SettingsPath() { return AppFolder() + kAppTitle + ".ini"; }
 
 }  // namespace kestrova

@@ -32,3 +32,31 @@ FileRead ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 }  // namespace kestrova
+
+namespace kestrova {
+
+size_t ByteOrderMarkLength(std::string_view text) {
+  return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+void ForEachLine(std::string_view text,
+                 const std::function<bool(std::string_view line, size_t offset)>& line) {
+  size_t begin = ByteOrderMarkLength(text);
+  while (begin < text.size()) {
+    size_t end = begin;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::string_view current = text.substr(begin, end - begin);
+    if (current.find_first_not_of(" \t") != std::string_view::npos && !line(current, begin)) {
+      return;
+    }
+    // One line end: CR LF, or a lone CR or LF.
+    if (end < text.size()) {
+      const bool carriage_return = text[end] == '\r';
+      ++end;
+      if (carriage_return && end < text.size() && text[end] == '\n') ++end;
+    }
+    begin = end;
+  }
+}
+
+}  // namespace kestrova

@@ -1,13 +1,18 @@
 // The session log: one line per boot, #start#,#last seen#,"uptime".
 //
 // The last line is found by its line ends, so records of any length (a
-// midnight time, 100 days and more) are read and rewritten whole. Every write
-// builds the complete new log and hands it to ReplaceFile, so a crash or a
-// power cut at any moment leaves every earlier record intact and the current
-// boot's record either old or new.
+// midnight time, 100 days and more) are read and rewritten whole. A write
+// either overwrites this process's own last line in place, when the new
+// record has the same length and the line sits within one disk page, or
+// builds the complete new log and hands it to ReplaceFile. Either way a
+// crash or a power cut at any moment leaves every earlier record intact and
+// the current boot's record either old or new.
+
+#include "files/session_log.h"
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +20,7 @@
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
-#include "files/File_Functions.h"
+#include "files/app_folder.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 
@@ -26,8 +31,70 @@ namespace {
 // second or so; two boots differ by far more.
 constexpr double kSameSessionDays = 0.00005;
 
+// A write that stays within one page of the file reaches the disk whole.
+constexpr uint64_t kPageBytes = 4096;
+
 bool EndsInLineEnd(std::string_view text) {
   return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The record this process wrote last, with the start it wrote it with. While
+// the log's last line is still that record, it is this boot's line whatever
+// the clock did since (a daylight-saving change, a new time zone, a step).
+struct OwnRecord {
+  DateTime start;
+  std::string line;  // with its CR LF
+};
+
+std::optional<OwnRecord>& Own() {
+  static std::optional<OwnRecord> own;
+  return own;
+}
+
+// The text of the line that begins at `start`, without its line end.
+std::string_view LineAt(std::string_view log, size_t start) {
+  size_t end = start;
+  while (end < log.size() && !IsLineEnd(log[end])) ++end;
+  return log.substr(start, end - start);
+}
+
+bool IsOwnLine(std::string_view line) {
+  const auto& own = Own();
+  return own && line == std::string_view(own->line).substr(0, own->line.size() - 2);
+}
+
+// Overwrites `old_line`, the log's last line, with `new_line` of the same
+// length, in place: the tail is read to check the line is still there, then
+// one positioned write, synced. False, having written nothing, when the line
+// is not the file's last, or the write would cross a page boundary.
+bool OverwriteLastLine(const std::string& path, const std::string& old_line,
+                       const std::string& new_line) {
+  if (old_line.size() != new_line.size()) return false;
+  uint64_t offset;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.seekg(0, std::ios::end)) return false;
+    const auto size = static_cast<uint64_t>(in.tellg());
+    if (size < old_line.size()) return false;
+    offset = size - old_line.size();
+    // The line and up to three bytes before it: a line end, or the
+    // byte-order mark when it is the first line.
+    const uint64_t from = offset >= 3 ? offset - 3 : 0;
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    if (!in.seekg(static_cast<std::streamoff>(from)) ||
+        !in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) {
+      return false;
+    }
+    const std::string_view before = std::string_view(tail).substr(0, offset - from);
+    if (std::string_view(tail).substr(before.size()) != old_line) return false;
+    const bool line_starts_here = offset == 0 || IsLineEnd(before.back()) ||
+                                  (offset == 3 && ByteOrderMarkLength(before) == 3);
+    if (!line_starts_here) return false;
+  }
+  if (offset / kPageBytes != (offset + new_line.size() - 1) / kPageBytes) return false;
+  return CurrentPlatform().OverwriteFileAt(path, offset, new_line);
 }
 
 }  // namespace
@@ -36,22 +103,35 @@ bool SameSession(DateTime previous, DateTime start) {
   return std::abs(previous - start) < kSameSessionDays;
 }
 
+std::optional<SessionRecord> ReadSessionRecord(std::string_view line) {
+  try {
+    FieldReader reader(line);
+    SessionRecord record;
+    record.start = reader.ReadDateTime();
+    record.last_seen = reader.ReadDateTime();
+    record.seconds = DurationSeconds(reader.ReadText());
+    return record;
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  } catch (const OverflowError&) {
+    return std::nullopt;
+  }
+}
+
 size_t LastLineStart(std::string_view log) {
+  const size_t body = ByteOrderMarkLength(log);
   const size_t last_mark = log.find_last_not_of(" \t\r\n");
-  if (last_mark == std::string_view::npos) return std::string_view::npos;
+  if (last_mark == std::string_view::npos || last_mark < body) return std::string_view::npos;
   const size_t line_end = log.find_last_of("\r\n", last_mark);
-  return line_end == std::string_view::npos ? 0 : line_end + 1;
+  return line_end == std::string_view::npos || line_end < body ? body : line_end + 1;
 }
 
 std::optional<DateTime> LastRecordStart(std::string_view log) {
   const size_t start = LastLineStart(log);
   if (start == std::string_view::npos) return std::nullopt;
-  try {
-    FieldReader reader(log.substr(start));
-    return reader.ReadDateTime();
-  } catch (const ConversionError&) {
-    return std::nullopt;
-  }
+  const auto record = ReadSessionRecord(LineAt(log, start));
+  if (!record) return std::nullopt;
+  return record->start;
 }
 
 std::string SessionRecordText(DateTime start, DateTime last_seen, std::string_view uptime) {
@@ -64,45 +144,71 @@ std::string SessionRecordText(DateTime start, DateTime last_seen, std::string_vi
   return record;
 }
 
-std::string LogWithRecord(std::string_view log, DateTime start, std::string_view record) {
+std::string LogWithRecord(std::string_view log, bool replace_last, std::string_view record) {
   std::string result;
-  const std::optional<DateTime> previous = LastRecordStart(log);
-  if (previous && SameSession(*previous, start)) {
+  const size_t last_line = replace_last ? LastLineStart(log) : std::string_view::npos;
+  if (last_line != std::string_view::npos) {
     // The same boot: its line, and only its line, is replaced.
-    const size_t last_line = LastLineStart(log);
     result.reserve(last_line + record.size());
     result.append(log.substr(0, last_line));
   } else {
     result.reserve(log.size() + 2 + record.size());
     result.append(log);
     // A log cut off mid-line is ended first, so no two records share a line.
-    if (!log.empty() && !EndsInLineEnd(log)) result += "\r\n";
+    if (log.size() > ByteOrderMarkLength(log) && !EndsInLineEnd(log)) result += "\r\n";
   }
   result.append(record);
   return result;
 }
 
-void subWriteLog() {
+void subWriteLog(LogWrite how) {
   try {
-    const DateTime start = WindowsStarted();
+    DateTime start = WindowsStarted();
     const std::string path = LogPath();
+    const std::string uptime = UpTimeText();
+    auto& own = Own();
+
+    if (how == LogWrite::kInPlaceWhenPossible && own) {
+      const std::string record = SessionRecordText(own->start, Now(), uptime);
+      if (OverwriteLastLine(path, own->line, record)) {
+        own->line = record;
+        ShowStartTime(own->start);
+        return;
+      }
+    }
+
     std::string log;
     // A log that is there but cannot be read must not be replaced by one
     // holding only this record.
     if (ReadWholeFile(path, log) == FileRead::kFailed) return;
-    const std::string uptime = UpTimeText();
+    const size_t last_line = LastLineStart(log);
+    bool same;
+    if (last_line != std::string_view::npos && IsOwnLine(LineAt(log, last_line))) {
+      start = own->start;
+      ShowStartTime(start);
+      same = true;
+    } else {
+      // Written by an earlier process: its start, computed then, is this
+      // boot's when it lies within the tolerance of the one computed now.
+      const std::optional<DateTime> previous = LastRecordStart(log);
+      same = previous && SameSession(*previous, start);
+    }
     const std::string record = SessionRecordText(start, Now(), uptime);
-    CurrentPlatform().ReplaceFile(path, LogWithRecord(log, start, record));
+    if (CurrentPlatform().ReplaceFile(path, LogWithRecord(log, same, record))) {
+      own = OwnRecord{start, record};
+    }
   } catch (...) {
     // A record may be missing; the log as it was stands.
   }
 }
 
+void ForgetOwnLogRecord() { Own().reset(); }
+
 DateTime LastLoggedStart() {
   try {
     std::string log;
     if (ReadWholeFile(LogPath(), log) != FileRead::kRead) return 0;
-    if (log.empty()) return Now();
+    if (log.size() == ByteOrderMarkLength(log)) return Now();
     return LastRecordStart(log).value_or(0);
   } catch (...) {
     return 0;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/values.h"
-#include "files/File_Functions.h"
+#include "files/settings_file.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 
@@ -31,7 +31,7 @@ SettingsReading ParseSettings(std::string_view text) {
   SettingsReading reading;
   SettingsValues& values = reading.values;
   try {
-    FieldReader reader(text);
+    FieldReader reader(text.substr(ByteOrderMarkLength(text)));
     // The position is one read: both values or neither.
     const int32_t top = RoundToInt32(reader.ReadNumber());
     const int32_t left = RoundToInt32(reader.ReadNumber());
@@ -68,6 +68,10 @@ SettingsReading ReadSettingsFile(const std::string& path) {
 
 bool WriteSettingsFile(const std::string& path, const SettingsValues& values) {
   try {
+    // Something there that cannot be read (no permission, a folder, a
+    // device) is not ours to replace with the defaults.
+    std::string old_text;
+    if (ReadWholeFile(path, old_text) == FileRead::kFailed) return false;
     // The whole text first: a value that cannot be written leaves the file untouched.
     return CurrentPlatform().ReplaceFile(path, SettingsText(values));
   } catch (...) {

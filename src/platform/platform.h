@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrova {
 
@@ -44,15 +45,28 @@ class Platform {
   // The folder holding the running executable, ending in the path separator.
   virtual std::string ExecutableFolder() = 0;
 
-  // The per-user data folder for this program (it may not exist yet),
-  // ending in the path separator.
-  virtual std::string UserDataFolder() = 0;
+  // The per-user data folders this program may use, best first (none may
+  // exist yet), each ending in the path separator. Empty when the system has
+  // none.
+  virtual std::vector<std::string> UserDataFolders() = 0;
 
   // Replaces the file at `path` with `contents` so that, whatever happens
   // (a crash, a power cut), the file holds either its old or its new
   // contents: a temporary file beside it is written, flushed to disk and
-  // renamed over it. Returns false, leaving the old file as it was, on failure.
+  // renamed over it. A symbolic link stays a link: its target is replaced.
+  // The replacement keeps the permissions of the file it replaces. A file
+  // the user may not write is not replaced. Where the folder cannot take a
+  // temporary file but the file itself can be written, the file is
+  // rewritten in place from its first changed byte. Returns false, leaving
+  // the old file as it was, on failure.
   virtual bool ReplaceFile(const std::string& path, std::string_view contents) = 0;
+
+  // Writes `bytes` over the existing file's bytes at `offset`, in place,
+  // and returns once they are on disk. The file must exist and already
+  // reach past them: it neither grows nor shrinks. False, having written
+  // nothing, otherwise.
+  virtual bool OverwriteFileAt(const std::string& path, uint64_t offset,
+                               std::string_view bytes) = 0;
 
   // True for an ordinary file, as a folder listing of normal files finds it:
   // not a folder or device, and on Windows not marked hidden or system.
@@ -67,9 +81,11 @@ class Platform {
   // value above 32 when the opener was started, 32 or less when not.
   virtual int32_t OpenLocation(const std::string& target) = 0;
 
-  // Claims the right to be the only running copy, held until the process
-  // ends (the system releases it on any exit). False when another copy holds it.
-  virtual bool ClaimSingleInstance() = 0;
+  // Claims the right to be the only running copy, for this user and for
+  // the program files in `data_folder`, whatever the environment says; held
+  // until the process ends (the system releases it on any exit). False when
+  // another copy holds it, or when it cannot be told.
+  virtual bool ClaimSingleInstance(const std::string& data_folder) = 0;
 
   // Starts this program with the user's desktop session from now on (`on`),
   // or no longer; the entry names the executable's full path. False when the
@@ -100,16 +116,21 @@ class PlatformWrapper : public Platform {
     return target_.FormatLongTime(time);
   }
   std::string ExecutableFolder() override { return target_.ExecutableFolder(); }
-  std::string UserDataFolder() override { return target_.UserDataFolder(); }
+  std::vector<std::string> UserDataFolders() override { return target_.UserDataFolders(); }
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
     return target_.ReplaceFile(path, contents);
+  }
+  bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    return target_.OverwriteFileAt(path, offset, bytes);
   }
   bool IsNormalFile(const std::string& path) override { return target_.IsNormalFile(path); }
   int64_t StartTextViewer(const std::string& path) override {
     return target_.StartTextViewer(path);
   }
   int32_t OpenLocation(const std::string& target) override { return target_.OpenLocation(target); }
-  bool ClaimSingleInstance() override { return target_.ClaimSingleInstance(); }
+  bool ClaimSingleInstance(const std::string& data_folder) override {
+    return target_.ClaimSingleInstance(data_folder);
+  }
   bool SetStartWithDesktop(bool on) override { return target_.SetStartWithDesktop(on); }
 
  protected:

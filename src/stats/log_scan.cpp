@@ -1,7 +1,11 @@
 // Sums a session log's records into the report periods.
 #include <limits>
 
+#include <optional>
+
 #include "clock/Time_Functions.h"
+#include "files/file_text.h"
+#include "files/session_log.h"
 #include "core/values.h"
 #include "stats/stats.h"
 
@@ -17,47 +21,32 @@ bool AddSession(double& total, int16_t& count, int32_t seconds) {
   return true;
 }
 
-// One record: the start, the last-seen time (read, so that it must be a
-// date-time, and not used) and the uptime in seconds. Throws as the readers do.
-struct Session {
-  DateTime start;
-  int32_t seconds;
-};
-
-Session ReadSession(FieldReader& reader) {
-  Session session;
-  session.start = reader.ReadDateTime();
-  reader.ReadDateTime();
-  session.seconds = DurationSeconds(reader.ReadText());
-  return session;
-}
-
 }  // namespace
 
 void ScanLogText(std::string_view text, int16_t short_days, int16_t long_days,
                  const std::function<DateTime()>& now, PeriodTotals& totals) {
   // The present time is read again for each use: a scan that runs across a
   // second boundary sees the clock move, as every other reader of it does.
-  FieldReader reader(text);
+  // Each line is read by itself, so a damaged line costs only itself.
   try {
-    while (!reader.AtEnd()) {
-      const Session session = ReadSession(reader);
-      const auto age = [&] { return now() - session.start; };
-      if (!AddSession(totals.all_total, totals.all_count, session.seconds)) return;
-      if (age() < long_days && !AddSession(totals.long_total, totals.long_count, session.seconds)) {
-        return;
+    ForEachLine(text, [&](std::string_view line, size_t) {
+      const std::optional<SessionRecord> session = ReadSessionRecord(line);
+      if (!session) return true;
+      const auto age = [&] { return now() - session->start; };
+      if (!AddSession(totals.all_total, totals.all_count, session->seconds)) return false;
+      if (age() < long_days && !AddSession(totals.long_total, totals.long_count, session->seconds)) {
+        return false;
       }
       if (age() < short_days &&
-          !AddSession(totals.short_total, totals.short_count, session.seconds)) {
-        return;
+          !AddSession(totals.short_total, totals.short_count, session->seconds)) {
+        return false;
       }
       // 32767.5 days or more does not fit: RoundToInt16 throws and the scan ends.
       if (age() > totals.oldest_age) totals.oldest_age = RoundToInt16(age());
-    }
-  } catch (const ConversionError&) {
-    // A damaged record ends the scan; the records before it stand.
+      return true;
+    });
   } catch (const OverflowError&) {
-    // So does an uptime or an age that does not fit.
+    // An age that does not fit ends the scan; the records before it stand.
   }
 }
 

@@ -41,15 +41,14 @@ struct PeriodTotals {
 // Adds the records of a log's text into `totals`: a session counts in a
 // period when its age (now() less its start, in days) is below the period.
 // `now` is asked anew for every comparison and for the rounding of the
-// oldest age. Stops quietly at the first damaged record, when a count would
+// oldest age. A damaged line is skipped. Stops quietly when a count would
 // pass 32767, or when an age of 32767.5 days or more would become the oldest
 // age; whatever was added before the failing step stands.
 void ScanLogText(std::string_view text, int16_t short_days, int16_t long_days,
                  const std::function<DateTime()>& now, PeriodTotals& totals);
 
 // Adds the log file's records into `totals` with the report periods and the
-// present time. Stops quietly at the first damaged record; a missing log
-// adds nothing.
+// present time, as ScanLogText; a missing log adds nothing.
 void subScanLog(PeriodTotals& totals);
 
 // Average uptime of all logged sessions as duration text, or "--".

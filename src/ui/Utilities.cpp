@@ -62,7 +62,7 @@ void SetArgumentText(std::string text) { g_argument_text = std::move(text); }
 const std::string& ArgumentText() { return g_argument_text; }
 
 void StartUp(const std::string& argument_text) {
-  if (!CurrentPlatform().ClaimSingleInstance()) {
+  if (!CurrentPlatform().ClaimSingleInstance(AppFolder())) {
     g_exit_started = true;  // nothing of this copy may be saved or logged, on any path
     EndProcess(0);
   }

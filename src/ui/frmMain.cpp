@@ -109,7 +109,7 @@ void frmMain::Timer1_Timer() {
     last_log_tick_ = tick;
     // The write waits for the disk; the new second is on screen first.
     Label1.Refresh();
-    subWriteLog();
+    subWriteLog(LogWrite::kInPlaceWhenPossible);
   }
 }
 

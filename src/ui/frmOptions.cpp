@@ -120,11 +120,10 @@ frmOptions::frmOptions()
   cmdOK.on_click = [this] { cmdOK_Click(); };
   cmdExit.on_click = [this] { cmdExit_Click(); };
   lblBrellwick.on_click = [this] { lblBrellwick_Click(); };
-  // Only the exit routine asks; the window then goes.
-  on_close_request = [this] {
-    Hide();
-    Unload();  // destroys this window: nothing may follow
-  };
+  // A window manager draws a close button whatever we ask: its close must
+  // not take the settings in this window with it, so it hides, as OK does.
+  // Only the exit routine destroys the window, after it has saved them.
+  on_close_request = [this] { Hide(); };
 }
 
 void frmOptions::AddSizeOptions(gui::Control& frame) {

@@ -3,12 +3,16 @@
 // IsNormalFile reach the system unless told to fail.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/date_time.h"
 #include "platform/platform.h"
 
 namespace kestrova {
@@ -24,6 +28,23 @@ class FakePlatform : public PlatformWrapper {
 
   int64_t TickMilliseconds() override { return tick_ms; }
   CivilTime LocalNow() override { return now; }
+
+  // The clock's instant: the one SetUnixNow set, else `now` read as UTC.
+  int64_t UnixMilliseconds() override {
+    if (unix_ms) return *unix_ms;
+    return std::llround((ToDateTime(now) - kUnixEpoch) * 86400) * 1000;
+  }
+  CivilTime LocalTimeAt(int64_t unix_seconds) override {
+    const int64_t local = unix_seconds + (utc_offset ? utc_offset(unix_seconds) : 0);
+    return ToCivilTime(kUnixEpoch + static_cast<double>(local) / 86400);
+  }
+
+  // Sets the clock's instant, and the local time to match it in the zone.
+  void SetUnixNow(int64_t milliseconds) {
+    unix_ms = milliseconds;
+    const int64_t seconds = milliseconds >= 0 ? milliseconds / 1000 : (milliseconds - 999) / 1000;
+    now = LocalTimeAt(seconds);
+  }
 
   std::string FormatShortDate(const CivilTime& t) override {
     char text[32];
@@ -43,7 +64,10 @@ class FakePlatform : public PlatformWrapper {
   }
 
   std::string ExecutableFolder() override { return executable_folder; }
-  std::string UserDataFolder() override { return user_data_folder; }
+  std::vector<std::string> UserDataFolders() override {
+    if (user_data_folder.empty()) return {};
+    return {user_data_folder};
+  }
 
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
     ++replace_calls;
@@ -58,10 +82,19 @@ class FakePlatform : public PlatformWrapper {
     opened.push_back(target);
     return open_result;
   }
-  bool ClaimSingleInstance() override { return claim_single_instance; }
+  bool ClaimSingleInstance(const std::string& data_folder) override {
+    claimed_folders.push_back(data_folder);
+    return claim_single_instance;
+  }
+
+  // 1970-01-01 as a DateTime.
+  static constexpr double kUnixEpoch = 25569;
 
   int64_t tick_ms = 0;
   CivilTime now{2024, 3, 10, 12, 0, 0};
+  std::optional<int64_t> unix_ms;  // set by SetUnixNow
+  // The zone: seconds east of UTC in force at an instant; null is UTC.
+  std::function<int64_t(int64_t unix_seconds)> utc_offset;
   Formats formats = Formats::kIso;
   std::string executable_folder;  // both end in the separator when set
   std::string user_data_folder;
@@ -72,6 +105,7 @@ class FakePlatform : public PlatformWrapper {
   std::vector<std::string> opened;  // each target handed to the opener
   int32_t open_result = 42;         // above 32: the opener started
   bool claim_single_instance = true;
+  std::vector<std::string> claimed_folders;  // each folder a claim named
 };
 
 }  // namespace kestrova

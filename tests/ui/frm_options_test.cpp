@@ -190,7 +190,7 @@ TEST_F(FrmOptionsTest, SummaryIsRebuiltOnlyWhileShownAndKeepsItsAverage) {
   main.Label1.MouseUp(gui::MouseButton::kRight);  // opens the window
   main.Timer1_Timer();
   EXPECT_EQ(options.lblUpTime.text(),
-            "Windows started: 2024-03-10  11:00:00\r\n"
+            std::string(kStartedCaption) + "2024-03-10  11:00:00\r\n"
             "Average UpTime: 00:00:02:30\r\n"
             "\r\n"
             "Current UpTime: 00:01:00:00");
@@ -210,7 +210,7 @@ TEST_F(FrmOptionsTest, SummaryIsRebuiltOnlyWhileShownAndKeepsItsAverage) {
   options.Show();
   main.Timer1_Timer();
   EXPECT_EQ(options.lblUpTime.text(),
-            "Windows started: 2024-03-10  11:00:00\r\n"
+            std::string(kStartedCaption) + "2024-03-10  11:00:00\r\n"
             "Average UpTime: 00:00:02:30\r\n"
             "\r\n"
             "Current UpTime: 00:01:00:05");
@@ -366,7 +366,7 @@ TEST_F(FrmOptionsTest, ShowStatsShowsTheLastComputationUntilTheWindowIsRemade) {
   EXPECT_EQ(frmStats::Get().lblStat(6).text(), "Sessions: 2");  // made anew: scanned
 }
 
-TEST_F(FrmOptionsTest, OkHidesAndACloseRequestHidesThenDestroys) {
+TEST_F(FrmOptionsTest, OkAndTheWindowManagersCloseBothOnlyHide) {
   Start();
   frmOptions& options = frmOptions::Get();
   options.Show();
@@ -374,11 +374,24 @@ TEST_F(FrmOptionsTest, OkHidesAndACloseRequestHidesThenDestroys) {
   EXPECT_FALSE(options.visible());
   EXPECT_TRUE(frmOptions::Exists());
 
+  // The user picks Small and Keep Log File, then closes the window with the
+  // close button a window manager draws: the choices stay, and the exit
+  // saves them and logs the session.
   options.Show();
+  options.optSize(0).Click();
+  options.chkKeepLog.Click();
   backend_.Clear();
   options.RequestClose();
-  EXPECT_FALSE(frmOptions::Exists());
-  EXPECT_EQ(backend_.events(), (std::vector<std::string>{"hide frmOptions", "destroy frmOptions"}));
+  ASSERT_TRUE(frmOptions::Exists());
+  EXPECT_FALSE(options.visible());
+  EXPECT_EQ(backend_.events(), (std::vector<std::string>{"hide frmOptions"}));
+  EXPECT_EQ(options.optSize(0).value(), 1);
+  EXPECT_EQ(options.chkKeepLog.value(), 1);
+
+  EXPECT_TRUE(Exit());
+  const std::string settings = ReadBytes(SettingsFile());
+  EXPECT_NE(settings.find("True\r\nFalse\r\nFalse\r\n 1 \r\n"), std::string::npos) << settings;
+  EXPECT_TRUE(std::filesystem::exists(LogFile()));
 }
 
 TEST_F(FrmOptionsTest, ExitRunsTheExitRoutine) {

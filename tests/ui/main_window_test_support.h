@@ -20,6 +20,7 @@
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
 #include "ui/frmOptions.h"
+#include "support/process_state.h"
 
 namespace kestrova::main_window_test {
 
@@ -53,9 +54,7 @@ class MainWindowTest : public ::testing::Test {
     frmOptions::Unload();
     frmStats::Unload();
     frmMain::Unload();
-    DisplayTracker = {};
-    StartTracker = {};
-    ReportDays = {0, 0};
+    ResetProcessStateForTesting();
     ResetExitRoutineForTesting();
     SetArgumentText("");
     backend_.Clear();

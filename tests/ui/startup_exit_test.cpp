@@ -23,7 +23,7 @@ TEST_F(StartUpTest, FirstRunKeepsTheDesign) {
   EXPECT_EQ(main.rect().height, 255);
   EXPECT_FALSE(main.top_most());
   EXPECT_TRUE(main.Timer1.enabled());
-  EXPECT_EQ(main.Label1.tooltip(), "Windows started: 2024-03-10  11:00:00");
+  EXPECT_EQ(main.Label1.tooltip(), std::string(kStartedCaption) + "2024-03-10  11:00:00");
   EXPECT_EQ(backend_.Count("show frmMain"), 1);
 
   EXPECT_EQ(frmOptions::Get().optSize(1).value(), 1);
@@ -50,7 +50,7 @@ TEST_F(StartUpTest, InvisibleOnlyForLowerCaseSlashI) {
     EXPECT_EQ(main.visible(), !c.invisible);
     EXPECT_EQ(backend_.Count("show frmMain"), c.invisible ? 0 : 1);
     EXPECT_TRUE(main.Timer1.enabled());  // it ticks hidden too
-    EXPECT_EQ(main.Label1.tooltip().rfind("Windows started: ", 0), 0u);
+    EXPECT_EQ(main.Label1.tooltip().rfind(kStartedCaption, 0), 0u);
     if (frmOptions::Exists()) {
       EXPECT_EQ(frmOptions::Get().chkInvisible.value(), 0);
     }

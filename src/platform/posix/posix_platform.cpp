@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_user.h"
 
 extern char** environ;
 
 namespace kestrova {
 namespace {
-
-constexpr char kTitle[] = "Kestrova";
 
 std::tm ToTm(const CivilTime& time) {
   std::tm tm{};
@@ -50,23 +50,6 @@ std::string FormatWithUserLocale(const CivilTime& time, nl_item pattern) {
   char buffer[128];
   size_t length = strftime_l(buffer, sizeof buffer, format, &tm, user_locale);
   return std::string(buffer, length);
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 // Starts `program` with one argument, no shell. Returns its pid or 0.
@@ -140,38 +123,17 @@ class PosixPlatform final : public Platform {
     char buffer[4096];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return "./";
-    return FolderOf(std::string(buffer, static_cast<size_t>(length)));
+    return posix::FolderOf(std::string(buffer, static_cast<size_t>(length)));
   }
 
-  std::string UserDataFolder() override {
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (data_home && data_home[0] == '/') {
-      base = data_home;
-    } else {
-      const char* home = std::getenv("HOME");
-      base = std::string(home ? home : "") + "/.local/share";
-    }
-    return base + "/" + kTitle + "/";
-  }
+  std::vector<std::string> UserDataFolders() override { return posix::UserDataFolders(); }
 
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    const std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-      ::unlink(temporary.c_str());
-      return false;
-    }
-    // Make the rename itself durable.
-    int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      ::fsync(folder);
-      ::close(folder);
-    }
-    return true;
+    return posix::ReplaceFile(path, contents);
+  }
+
+  bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    return posix::OverwriteFileAt(path, offset, bytes);
   }
 
   bool IsNormalFile(const std::string& path) override {
@@ -187,21 +149,10 @@ class PosixPlatform final : public Platform {
     return Spawn("xdg-open", target) != 0 ? kStarted : kFileNotFound;
   }
 
-  bool ClaimSingleInstance() override {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string path = runtime && runtime[0] == '/' ? std::string(runtime) + "/" + kTitle + ".lock"
-                                                    : "/tmp/" + std::string(kTitle) + "-" +
-                                                          std::to_string(getuid()) + ".lock";
-    // Close-on-exec: a browser started from here must not inherit the claim.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return true;  // Cannot tell; running beats refusing to run.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      bool held_elsewhere = errno == EWOULDBLOCK;
-      ::close(fd);
-      return !held_elsewhere;
-    }
-    return true;  // The descriptor stays open, holding the lock, for the process's life.
+  bool ClaimSingleInstance(const std::string& data_folder) override {
+    return posix::ClaimSingleInstance(data_folder);
   }
+
 
   // Not yet: the desktop entry comes with the installable program.
   bool SetStartWithDesktop(bool /*on*/) override { return false; }

@@ -7,8 +7,13 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
 #include <iterator>
+#include <vector>
 
+#include "platform/win32/win32_files.h"
 #include "version.h"
 
 // Ours is the method of Platform, not the system call.
@@ -84,14 +89,33 @@ int64_t FileTimeTicks(const FILETIME& time) {
                               time.dwLowDateTime);
 }
 
-bool WriteAll(HANDLE file, std::string_view data) {
-  while (!data.empty()) {
-    DWORD chunk = data.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(data.size());
-    DWORD written = 0;
-    if (!WriteFile(file, data.data(), chunk, &written, nullptr) || written == 0) return false;
-    data.remove_prefix(written);
+// Holds the named mutex for the life of the process. False when another
+// process holds it, or when it cannot be had (another user's, no rights).
+bool ClaimName(const std::wstring& name) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return false;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return false;
   }
-  return true;
+  return true;  // The handle stays open, holding the name, for the process's life.
+}
+
+// A name for a folder that any spelling of it shares: the full path,
+// without its final separator, in upper case, hashed (FNV-1a) to fit a name.
+std::wstring FolderKey(const std::wstring& folder) {
+  wchar_t full[MAX_PATH * 4];
+  const DWORD length = GetFullPathNameW(folder.c_str(), MAX_PATH * 4, full, nullptr);
+  std::wstring path = length > 0 && length < MAX_PATH * 4 ? std::wstring(full, length) : folder;
+  while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+  uint64_t hash = 14695981039346656037ull;
+  for (wchar_t c : path) {
+    hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+  }
+  wchar_t text[17];
+  swprintf(text, 17, L"%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 class Win32Platform final : public Platform {
@@ -158,36 +182,30 @@ class Win32Platform final : public Platform {
     return NarrowFolder(path.substr(0, separator + 1));
   }
 
-  std::string UserDataFolder() override {
-    std::wstring base;
+  std::vector<std::string> UserDataFolders() override {
+    std::vector<std::string> folders;
+    const auto add = [&folders](const std::wstring& base) {
+      if (base.empty()) return;
+      std::string folder = NarrowFolder(WithSeparator(base)) + kAppTitle + "\\";
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        folders.push_back(std::move(folder));
+      }
+    };
     PWSTR known = nullptr;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known))) base = known;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known))) add(known);
     CoTaskMemFree(known);
-    if (base.empty()) {
-      wchar_t buffer[MAX_PATH];
-      DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, MAX_PATH);
-      if (length > 0 && length < MAX_PATH) base.assign(buffer, length);
-    }
-    if (base.empty()) return "";  // No such folder here; callers keep to the program folder.
-    return NarrowFolder(WithSeparator(base)) + kAppTitle + "\\";
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) add(std::wstring(buffer, length));
+    return folders;
   }
 
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    const std::wstring target = Widen(path);
-    const std::wstring temporary = Widen(path + ".tmp");
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(file, contents) && FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
-    // Unlike rename(2), this replaces an existing file only when told to, and
-    // write-through returns only when the move itself is on disk.
-    if (!ok || !MoveFileExW(temporary.c_str(), target.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      DeleteFileW(temporary.c_str());
-      return false;
-    }
-    return true;
+    return win32::ReplaceFile(Widen(path), contents);
+  }
+
+  bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    return win32::OverwriteFileAt(Widen(path), offset, bytes);
   }
 
   bool IsNormalFile(const std::string& path) override {
@@ -238,15 +256,13 @@ class Win32Platform final : public Platform {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(result));
   }
 
-  bool ClaimSingleInstance() override {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Kestrova.SingleInstance");
-    if (mutex == nullptr) return true;  // Cannot tell; running beats refusing to run.
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-      CloseHandle(mutex);
-      return false;
-    }
-    return true;  // The handle stays open, holding the name, for the process's life.
+  bool ClaimSingleInstance(const std::string& data_folder) override {
+    // One copy per user session: the name is the same whatever the environment says.
+    if (!ClaimName(L"Local\\Kestrova.SingleInstance")) return false;
+    // And one writer of the files in the folder, across sessions and users.
+    return ClaimName(L"Global\\Kestrova.Folder." + FolderKey(Widen(data_folder)));
   }
+
 
   // Not yet: the desktop entry comes with the installable program.
   bool SetStartWithDesktop(bool /*on*/) override { return false; }

@@ -1,0 +1,35 @@
+// When the system started, as the display's tooltip and the log show it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/date_time.h"
+
+namespace kestrova {
+
+// How the start-time line begins: it names the system.
+#ifdef _WIN32
+inline constexpr char kStartedCaption[] = "Windows started: ";
+#else
+inline constexpr char kStartedCaption[] = "System started: ";
+#endif
+
+// When the system started: the local wall time at the boot instant (the
+// system clock's instant now less the uptime), so a daylight-saving change
+// while the program runs does not move it. Also shows it (ShowStartTime).
+DateTime WindowsStarted();
+
+// Hands the start-time line, "<system> started: <short date>  <long time>",
+// to the start-time sink.
+void ShowStartTime(DateTime start);
+
+// Where WindowsStarted sends its line (the main display's tooltip). The
+// window code connects it; until then the line goes nowhere.
+void SetStartTimeSink(std::function<void(const std::string&)> sink);
+
+// Start field of the session log's last record; the present time when the
+// log is empty; 0 (1899-12-30) when it is missing or cannot be read.
+DateTime LastLoggedStart();
+
+}  // namespace kestrova

@@ -1,0 +1,18 @@
+// The user's own folders on POSIX systems, found whatever the environment says.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrova::posix {
+
+// The per-user data folders, best first, each "<base>/Kestrova/": the base
+// is $XDG_DATA_HOME when it is an absolute path, $HOME/.local/share, and
+// the .local/share of the home the password database names.
+std::vector<std::string> UserDataFolders();
+
+// Claims the one-copy lock for this user and for the program files in
+// `data_folder`. See Platform::ClaimSingleInstance.
+bool ClaimSingleInstance(const std::string& data_folder);
+
+}  // namespace kestrova::posix
