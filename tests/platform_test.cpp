@@ -8,6 +8,15 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -91,6 +100,63 @@ TEST(PlatformTest, UserDataFoldersAreThePrograms) {
       << folder;
 #endif
 }
+
+#ifdef __linux__
+// Sets an environment variable for one scope, or unsets it (null).
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old) old_ = old;
+    had_ = old != nullptr;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(PlatformTest, UserDataFoldersFollowTheEnvironmentThenThePasswordDatabase) {
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string own = std::string(user->pw_dir) + "/.local/share/Kestrova/";
+  const struct {
+    const char* name;
+    const char* data_home;
+    const char* home;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"both set", "/data", "/home/x", {"/data/Kestrova/", "/home/x/.local/share/Kestrova/", own}},
+      {"a relative data home is ignored",
+       "rel",
+       "/home/x/",
+       {"/home/x/.local/share/Kestrova/", own}},
+      {"nothing set", nullptr, nullptr, {own}},
+      {"an empty home", "", "", {own}},
+  };
+  for (const auto& c : cases) {
+    ScopedVariable data_home("XDG_DATA_HOME", c.data_home);
+    ScopedVariable home("HOME", c.home);
+    std::vector<std::string> expected = c.expected;
+    // The password database's home may be the one $HOME names.
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(CurrentPlatform().UserDataFolders(), expected) << c.name;
+  }
+}
+#endif
 
 TEST(PlatformTest, LocalNowAgreesWithTheRuntimesLocalTime) {
   std::time_t before = std::time(nullptr);

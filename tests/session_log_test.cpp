@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,8 +166,8 @@ TEST_F(SessionLogTest, ALineOfAnotherBootIsNeverOverwritten) {
       {"another boot, cut off", "#2024-03-01 08:00:00#,#2024-03-01 18:0", "\r\n"},
       // A damaged line stays as it is, even one that starts as this boot's.
       {"this boot's line, cut off", "#2024-03-10 09:00:00#,#2024-03-10 1", "\r\n"},
-      {"this boot's line, damaged",
-       "#2024-03-10 09:00:00#,#2024-03-10 10:00:00#,\"00:01:00:00\r\n", ""},
+      {"this boot's line, damaged", "#2024-03-10 09:00:00#,#2024-03-10 10:00:00#,\"00:01:00:00\r\n",
+       ""},
       {"only blank lines", "\r\n \r\n", ""},
       {"ending in a lone CR", "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r", ""},
       {"five seconds apart", "#2024-03-10 08:59:55#,#2024-03-10 10:00:00#,\"00:01:00:05\"\r\n", ""},
@@ -275,6 +277,141 @@ TEST(LogTextTest, SameSessionWithin432Seconds) {
   EXPECT_FALSE(SameSession(start + 5.0 / 86400, start));
   EXPECT_FALSE(SameSession(start - 5.0 / 86400, start));
   EXPECT_FALSE(SameSession(0, start));
+}
+
+TEST_F(SessionLogTest, ClockChangesWhileRunningKeepOneLineForTheBoot) {
+  constexpr int64_t kSpring = 1711846800;   // 2024-03-31 01:00 UTC: +1 h becomes +2 h
+  constexpr int64_t kAutumn = 1729990800;   // 2024-10-27 01:00 UTC: back to +1 h
+  constexpr int64_t kNewYear = 1704067200;  // 2024-01-01 00:00 UTC
+  const auto europe = [](int64_t t) -> int64_t {
+    return t >= kSpring && t < kAutumn ? 7200 : 3600;
+  };
+  const auto new_york = [](int64_t) -> int64_t { return -5 * 3600; };
+  const struct {
+    const char* name;
+    int64_t boot;  // unix seconds
+    std::function<int64_t(int64_t)> zone_later;
+    int64_t step_ms;  // the system clock set forward between the writes
+    const char* line;
+  } cases[] = {
+      {"spring forward", kSpring - 4 * 3600 - 1800, europe, 0,
+       "#2024-03-30 21:30:00#,#2024-03-31 04:30:00#,\"00:06:00:00\"\r\n"},
+      {"fall back", kAutumn - 4 * 3600 - 1800, europe, 0,
+       "#2024-10-26 22:30:00#,#2024-10-27 03:30:00#,\"00:06:00:00\"\r\n"},
+      {"another time zone", kNewYear, new_york, 0,
+       "#2024-01-01 01:00:00#,#2024-01-01 01:00:00#,\"00:06:00:00\"\r\n"},
+      {"clock stepped 6 s ahead", kNewYear, europe, 6000,
+       "#2024-01-01 01:00:00#,#2024-01-01 07:00:06#,\"00:06:00:00\"\r\n"},
+  };
+  std::string tooltip;
+  SetStartTimeSink([&tooltip](const std::string& line) { tooltip = line; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    WriteBytes(log_path_, kEarlier);
+    platform_.utc_offset = europe;
+    // Three hours after the boot, the minute's write; three hours later,
+    // after the change, another one and then the exit's.
+    platform_.tick_ms = 3 * kHour;
+    platform_.SetUnixNow(c.boot * 1000 + 3 * kHour);
+    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    platform_.utc_offset = c.zone_later;
+    platform_.tick_ms = 6 * kHour;
+    platform_.SetUnixNow(c.boot * 1000 + 6 * kHour + c.step_ms);
+    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    subWriteLog(LogWrite::kWhole);
+    EXPECT_EQ(Log(), std::string(kEarlier) + c.line);
+    // The tooltip names the start the log holds.
+    const std::string start(c.line + 1, 19);
+    EXPECT_EQ(tooltip, kStartedCaption + start.substr(0, 10) + "  " + start.substr(11));
+  }
+  SetStartTimeSink(nullptr);
+}
+
+TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
+  // `earlier` pads the log so this boot's line starts at `offset`.
+  const auto log_with_line_at = [](size_t offset) {
+    std::string log;
+    while (log.size() + 59 + 2 <= offset) log += kEarlier.substr(0, 59);
+    return log + std::string(offset - 2 - log.size(), ' ') + "\r\n";
+  };
+  const struct {
+    const char* name;
+    std::string earlier;
+    CivilTime later;  // the second write's present time
+    bool in_place;
+  } cases[] = {
+      {"same length", std::string(kEarlier), {2024, 3, 10, 12, 1, 0}, true},
+      {"a byte-order mark before it", "\xEF\xBB\xBF", {2024, 3, 10, 12, 1, 0}, true},
+      {"a midnight time is shorter", std::string(kEarlier), {2024, 3, 11, 0, 0, 0}, false},
+      {"ends on a page's last byte", log_with_line_at(4096 - 59), {2024, 3, 10, 12, 1, 0}, true},
+      {"would cross a page boundary", log_with_line_at(4096 - 58), {2024, 3, 10, 12, 1, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    WriteBytes(log_path_, c.earlier);
+    At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
+    subWriteLog(LogWrite::kInPlaceWhenPossible);  // the first write appends
+    const int replaced = platform_.replace_calls;
+    const int overwritten = platform_.overwrite_calls;
+    const int64_t later_ms =
+        std::llround((ToDateTime(c.later) - ToDateTime({2024, 3, 10, 12, 0, 0})) * 86400) * 1000;
+    At(c.later, 3 * kHour + later_ms);
+    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    EXPECT_EQ(platform_.replace_calls - replaced, c.in_place ? 0 : 1);
+    EXPECT_EQ(platform_.overwrite_calls - overwritten, c.in_place ? 1 : 0);
+    EXPECT_EQ(Log(),
+              c.earlier + SessionRecordText(ToDateTime({2024, 3, 10, 9, 0, 0}), ToDateTime(c.later),
+                                            DurationText(3 * 3600 + later_ms / 1000)));
+  }
+}
+
+TEST_F(SessionLogTest, OnlyItsOwnLastLineIsOverwrittenInPlace) {
+  At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
+  subWriteLog(LogWrite::kInPlaceWhenPossible);
+  // Someone edits the log: our line is no longer the last one.
+  const std::string edited =
+      Log() + "#2024-03-10 11:00:00#,#2024-03-10 11:30:00#,\"00:00:30:00\"\r\n";
+  WriteBytes(log_path_, edited);
+  At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
+  const int overwritten = platform_.overwrite_calls;
+  subWriteLog(LogWrite::kInPlaceWhenPossible);
+  EXPECT_EQ(platform_.overwrite_calls, overwritten);
+  EXPECT_EQ(Log(), edited + "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n");
+
+  // The exit always writes the whole log.
+  At({2024, 3, 10, 12, 2, 0}, 3 * kHour + 120 * kSecond);
+  subWriteLog(LogWrite::kWhole);
+  EXPECT_EQ(platform_.overwrite_calls, overwritten);
+  EXPECT_EQ(Log(), edited + "#2024-03-10 09:00:00#,#2024-03-10 12:02:00#,\"00:03:02:00\"\r\n");
+}
+
+TEST_F(SessionLogTest, AByteOrderMarkStaysAndHidesNoRecord) {
+  const std::string kMark = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string old_log;
+    std::string expected;
+  } cases[] = {
+      {"this boot's line, written by an earlier run",
+       kMark + "#2024-03-10 09:00:01#,#2024-03-10 10:00:00#,\"00:01:00:00\"\r\n",
+       kMark + "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n"},
+      {"another boot's line",
+       kMark + "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r\n",
+       kMark + "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r\n" +
+           "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n"},
+      {"nothing else", kMark,
+       kMark + "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProcess();
+    WriteBytes(log_path_, c.old_log);
+    At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
+    subWriteLog();
+    EXPECT_EQ(Log(), c.expected);
+  }
 }
 
 TEST_F(SessionLogTest, ViewLogHandsThePathToTheViewer) {

@@ -8,6 +8,11 @@
 
 #include "files/File_Functions.h"
 #include "files_test_support.h"
+#include "support/as_ordinary_user.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace kestrova {
 namespace {
@@ -153,6 +158,37 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
   std::filesystem::create_directories(folder_path + "/inside");
   EXPECT_FALSE(WriteSettingsFile(folder_path, Sample()));
   EXPECT_TRUE(std::filesystem::is_directory(folder_path + "/inside"));
+}
+
+TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
+  // A folder or a pipe by its name, for anyone.
+  std::filesystem::create_directory(path_);
+  EXPECT_FALSE(WriteSettingsFile(path_, Sample()));
+  EXPECT_TRUE(std::filesystem::is_directory(path_));
+  std::filesystem::remove(path_);
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo(path_.c_str(), 0666), 0);
+  EXPECT_FALSE(WriteSettingsFile(path_, Sample()));
+  EXPECT_EQ(std::filesystem::status(path_).type(), std::filesystem::file_type::fifo);
+  std::filesystem::remove(path_);
+
+  // A file its user may not read (and only an ordinary user can be refused).
+  const std::string old_text = " 1 \r\n 2 \r\nTrue\r\n";
+  WriteBytes(path_, old_text);
+  std::filesystem::permissions(folder_.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_write |
+                                          std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write);
+  AsOrdinaryUser([&] { EXPECT_FALSE(WriteSettingsFile(path_, Sample())); });
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadBytes(path_), old_text);
+#endif
+}
+
+TEST_F(SettingsFileTest, AByteOrderMarkReadsAsWithoutIt) {
+  const SettingsReading with_mark = ParseSettings(std::string("\xEF\xBB\xBF") + kSampleText);
+  EXPECT_EQ(with_mark.count, 9);
+  EXPECT_EQ(Describe(with_mark.values), Describe(Sample()));
 }
 
 TEST_F(SettingsFileTest, PathsFollowTheProgramFolder) {

@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +64,10 @@ class FakePlatform : public PlatformWrapper {
   }
 
   std::string ExecutableFolder() override { return executable_folder; }
-  std::vector<std::string> UserDataFolders() override {
+  using Folders = std::vector<std::string>;
+  // `user_data_folders` when set, else `user_data_folder` alone.
+  Folders UserDataFolders() override {
+    if (user_data_folders) return *user_data_folders;
     if (user_data_folder.empty()) return {};
     return {user_data_folder};
   }
@@ -72,6 +75,11 @@ class FakePlatform : public PlatformWrapper {
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
     ++replace_calls;
     return fail_replace ? false : target_.ReplaceFile(path, contents);
+  }
+
+  bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    ++overwrite_calls;
+    return target_.OverwriteFileAt(path, offset, bytes);
   }
 
   int64_t StartTextViewer(const std::string& path) override {
@@ -98,8 +106,10 @@ class FakePlatform : public PlatformWrapper {
   Formats formats = Formats::kIso;
   std::string executable_folder;  // both end in the separator when set
   std::string user_data_folder;
+  std::optional<Folders> user_data_folders;
   bool fail_replace = false;  // ReplaceFile fails, leaving the file as it was
   int replace_calls = 0;
+  int overwrite_calls = 0;          // in-place writes asked for
   std::vector<std::string> viewed;  // each path handed to the text viewer
   int64_t viewer_result = 4242;     // a process id; 0 is a failure
   std::vector<std::string> opened;  // each target handed to the opener

@@ -104,7 +104,7 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view contents) {
+bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
   // A link stays a link: the file it names is the one replaced.
   const std::string target = FinalTarget(path);
   if (target.empty()) return false;

@@ -8,7 +8,7 @@
 namespace kestrova::posix {
 
 // As Platform::ReplaceFile.
-bool ReplaceFile(const std::string& path, std::string_view contents);
+bool ReplaceWholeFile(const std::string& path, std::string_view contents);
 
 // As Platform::OverwriteFileAt.
 bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes);

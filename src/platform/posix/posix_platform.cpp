@@ -129,7 +129,7 @@ class PosixPlatform final : public Platform {
   std::vector<std::string> UserDataFolders() override { return posix::UserDataFolders(); }
 
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    return posix::ReplaceFile(path, contents);
+    return posix::ReplaceWholeFile(path, contents);
   }
 
   bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
@@ -152,7 +152,6 @@ class PosixPlatform final : public Platform {
   bool ClaimSingleInstance(const std::string& data_folder) override {
     return posix::ClaimSingleInstance(data_folder);
   }
-
 
   // Not yet: the desktop entry comes with the installable program.
   bool SetStartWithDesktop(bool /*on*/) override { return false; }

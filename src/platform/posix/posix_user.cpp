@@ -70,18 +70,23 @@ Lock ClaimForUser() {
 }  // namespace
 
 std::vector<std::string> UserDataFolders() {
+  const auto without_final_slashes = [](std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+  };
   std::vector<std::string> bases;
   const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (IsAbsolute(data_home)) bases.push_back(data_home);
+  if (IsAbsolute(data_home)) bases.push_back(without_final_slashes(data_home));
   const char* home = std::getenv("HOME");
-  if (IsAbsolute(home)) bases.push_back(std::string(home) + "/.local/share");
+  if (IsAbsolute(home)) bases.push_back(without_final_slashes(home) + "/.local/share");
   const std::string password_home = PasswordHome();
-  if (!password_home.empty()) bases.push_back(password_home + "/.local/share");
+  if (!password_home.empty()) {
+    bases.push_back(without_final_slashes(password_home) + "/.local/share");
+  }
 
   std::vector<std::string> folders;
-  for (std::string base : bases) {
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    std::string folder = base + "/" + kAppTitle + "/";
+  for (const std::string& base : bases) {
+    std::string folder = (base == "/" ? "" : base) + "/" + kAppTitle + "/";
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
       folders.push_back(std::move(folder));
     }

@@ -1,11 +1,8 @@
 #include "platform/win32/win32_files.h"
 
-// Before <windows.h>, whose ReplaceFile macro would rename our function.
 #include <windows.h>
 
 #include <string>
-
-#undef ReplaceFile
 
 namespace kestrova::win32 {
 namespace {
@@ -100,7 +97,7 @@ bool RewriteInPlace(const std::wstring& path, std::string_view contents) {
 
 }  // namespace
 
-bool ReplaceFile(const std::wstring& path, std::string_view contents) {
+bool ReplaceWholeFile(const std::wstring& path, std::string_view contents) {
   // A link stays a link: the file it names is the one replaced.
   const std::wstring target = FinalTarget(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -122,8 +119,8 @@ bool ReplaceFile(const std::wstring& path, std::string_view contents) {
   // a new file is moved into place. Write-through returns only when the
   // move itself is on disk.
   if (ok && exists) {
-    ok = ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    ok = ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                        nullptr, nullptr) != 0;
   } else if (ok) {
     ok = MoveFileExW(temporary.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -8,7 +8,7 @@
 namespace kestrova::win32 {
 
 // As Platform::ReplaceFile.
-bool ReplaceFile(const std::wstring& path, std::string_view contents);
+bool ReplaceWholeFile(const std::wstring& path, std::string_view contents);
 
 // As Platform::OverwriteFileAt.
 bool OverwriteFileAt(const std::wstring& path, uint64_t offset, std::string_view bytes);

@@ -140,7 +140,7 @@ class Win32Platform final : public Platform {
     SYSTEMTIME utc, local;
     // The zone's rules for that year, daylight saving included.
     if (!FileTimeToSystemTime(&instant, &utc) ||
-        !SystemTimeToTzSpecificLocalTimeEx(nullptr, &utc, &local)) {
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
       return LocalNow();
     }
     return CivilTime{local.wYear, local.wMonth,  local.wDay,
@@ -201,7 +201,7 @@ class Win32Platform final : public Platform {
   }
 
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    return win32::ReplaceFile(Widen(path), contents);
+    return win32::ReplaceWholeFile(Widen(path), contents);
   }
 
   bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
@@ -262,7 +262,6 @@ class Win32Platform final : public Platform {
     // And one writer of the files in the folder, across sessions and users.
     return ClaimName(L"Global\\Kestrova.Folder." + FolderKey(Widen(data_folder)));
   }
-
 
   // Not yet: the desktop entry comes with the installable program.
   bool SetStartWithDesktop(bool /*on*/) override { return false; }
