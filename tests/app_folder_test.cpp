@@ -166,7 +166,9 @@ TEST_F(ReadOnlyProgramFolderTest, ANewPerUserFolderStartsWithTheProgramFoldersFi
       ASSERT_EQ(AppFolder(), platform_.user_data_folder);
       EXPECT_EQ(ReadBytes(SettingsPath()), " 30 \r\n 60 \r\n");
       EXPECT_EQ(fs::exists(LogPath()), c.has_log);
-      if (c.has_log) EXPECT_EQ(ReadBytes(LogPath()), kRecord);
+      if (c.has_log) {
+        EXPECT_EQ(ReadBytes(LogPath()), kRecord);
+      }
       // The copies are the user's to write.
       EXPECT_TRUE(WriteSettingsFile(SettingsPath(), SettingsValues{}));
     });
