@@ -81,8 +81,8 @@ stop_x() {
   xvfb_pid=""
 }
 
-# Starts the program with the given arguments; its runtime folder is private,
-# so it is the only copy there is unless a test starts another.
+# Starts the program with the given arguments. It is the only copy for this
+# user (the tests that start the real program take turns).
 start_program() {
   XDG_RUNTIME_DIR="$work/runtime" "$program" "$@" 2>>"$work/program.err" &
   app_pid=$!

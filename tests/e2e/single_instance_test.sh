@@ -13,14 +13,22 @@ first_pid=$app_pid
 sleep 1
 before=$(md5sum "$ini" "$log")
 
-XDG_RUNTIME_DIR="$work/runtime" "$program" 2>>"$work/program.err" &
-second_pid=$!
-wait_until 5 bash -c "! kill -0 $second_pid" || fail "the second copy kept running"
-status=0
-wait "$second_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the second copy ended with status $status"
-[ -z "$(xdotool search --pid "$second_pid" 2>/dev/null)" ] || fail "the second copy made a window"
-[ "$(md5sum "$ini" "$log")" = "$before" ] || fail "the second copy changed the files"
+# Whatever the environment tells the second copy: its own runtime folder,
+# none, one that does not exist, another home.
+mkdir -p "$work/other-runtime" && chmod 700 "$work/other-runtime"
+for environment in "XDG_RUNTIME_DIR=$work/other-runtime" "-u XDG_RUNTIME_DIR" \
+  "XDG_RUNTIME_DIR=$work/missing" "-u XDG_DATA_HOME HOME=$work"; do
+  # shellcheck disable=SC2086
+  env $environment "$program" 2>>"$work/program.err" &
+  second_pid=$!
+  wait_until 5 bash -c "! kill -0 $second_pid" || fail "the second copy ($environment) kept running"
+  status=0
+  wait "$second_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the second copy ($environment) ended with status $status"
+  [ -z "$(xdotool search --pid "$second_pid" 2>/dev/null)" ] ||
+    fail "the second copy ($environment) made a window"
+  [ "$(md5sum "$ini" "$log")" = "$before" ] || fail "the second copy ($environment) changed the files"
+done
 kill -0 "$first_pid" || fail "the first copy ended"
 
 # The first copy still ends the proper way: its record follows the old one.
