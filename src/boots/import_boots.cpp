@@ -68,12 +68,13 @@ std::string LocalDate(int64_t unix_seconds) {
   return text;
 }
 
-// "3 past boots from the system journal, from 2024-01-03 to 2024-03-09"
+// "3 past boots (2024-01-03 to 2024-03-09) from the system journal"
 std::string Summary(const MergedLog& merged, const PastBoots& found) {
   const size_t count = merged.added.size();
-  return std::to_string(count) + (count == 1 ? " past boot from " : " past boots from ") +
-         found.source + ", from " + LocalDate(merged.added.front().start) + " to " +
-         LocalDate(merged.added.back().start);
+  const std::string first = LocalDate(merged.added.front().start);
+  const std::string last = LocalDate(merged.added.back().start);
+  return std::to_string(count) + (count == 1 ? " past boot (" : " past boots (") + first +
+         (first == last ? "" : " to " + last) + ") from " + found.source;
 }
 
 std::string Note(const PastBoots& found) {

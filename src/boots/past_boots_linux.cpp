@@ -21,7 +21,7 @@ std::vector<Boot> PastJournalBoots(const JournalBoots& journal) {
 }
 
 // Why a journal gave no past boot.
-std::string JournalProblem(const JournalBoots& journal, const std::string& what) {
+std::string JournalProblem(const JournalBoots& journal, const std::string& what, bool plural) {
   switch (journal.status) {
     case JournalBoots::Status::kNoLibrary:
       return "journal files are read through libsystemd.so.0, which is not installed";
@@ -30,8 +30,8 @@ std::string JournalProblem(const JournalBoots& journal, const std::string& what)
     case JournalBoots::Status::kRead:
       break;
   }
-  return journal.boots.empty() ? what + " holds no boots"
-                               : what + " holds no boot but the current one";
+  const std::string holds = plural ? " hold" : " holds";
+  return what + holds + (journal.boots.empty() ? " no boots" : " no boot but the current one");
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ PastBoots FindPastBoots(const std::string& journal_directory) {
     const JournalBoots journal = ReadJournalBoots(journal_directory);
     found.source = what;
     if (journal.status == JournalBoots::Status::kRead) found.boots = PastJournalBoots(journal);
-    if (found.boots.empty()) found.problem = JournalProblem(journal, what);
+    if (found.boots.empty()) found.problem = JournalProblem(journal, what, true);
     return found;
   }
 
@@ -61,7 +61,7 @@ PastBoots FindPastBoots(const std::string& journal_directory) {
   // records still know the boots and shut-downs.
   std::string problem = own_only ? std::string("you may not read the system journal (it is for ") +
                                        kJournalReaders + ") and your own journal holds no past boot"
-                                 : JournalProblem(journal, "the journal");
+                                 : JournalProblem(journal, "the journal", false);
   const std::optional<std::vector<Boot>> wtmp = ReadWtmpBoots(kSystemWtmpPath);
   if (wtmp) found.boots = WithoutCurrentBoot(*wtmp, CurrentBootInstant());
   if (!found.boots.empty()) {
