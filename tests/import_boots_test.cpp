@@ -136,6 +136,7 @@ TEST_F(ImportBootsTest, ArgumentsItDoesNotTake) {
 TEST_F(ImportBootsTest, TheSystemEventLogIsReadToTheEnd) {
   std::ostringstream out, err;
   EXPECT_EQ(RunImportBoots({"--import-boots"}, out, err), 0) << err.str();
+  RecordProperty("said", out.str());
   if (out.str().rfind("No past boots to add: the System event log", 0) == 0) {
     EXPECT_FALSE(std::filesystem::exists(log_path_));
   } else {
