@@ -77,8 +77,8 @@ import --dry-run >"$work/out" 2>"$work/err" || status=$?
 printf '%s\n' "$added_a" "$added_b" "$added_c" "$added_d" | cmp -s - "$work/out" ||
   fail "the dry run printed: $(cat "$work/out")"
 cmp -s "$log" "$work/log.before" || fail "the dry run changed the log"
-[ "$(ls "$folder")" = "$(printf 'Kestrova.log\nkestrova')" ] ||
-  fail "the dry run left files: $(ls "$folder")"
+files=$(ls -A "$folder" | LC_ALL=C sort | tr '\n' ' ')
+[ "$files" = "Kestrova.log kestrova " ] || fail "the dry run left files: $files"
 
 # The import.
 import >"$work/out" 2>"$work/err" || fail "the import failed: $(cat "$work/err")"
