@@ -1,5 +1,6 @@
 #include "ui/command_line.h"
 
+#include "boots/import_boots.h"
 #include "version.h"
 
 namespace kestrova {
@@ -11,7 +12,8 @@ std::string UsageText() {
          "\n"
          "  /i          start invisible: no window, the session is still logged\n"
          "  --help      show this text and exit\n"
-         "  --version   show the version and exit\n";
+         "  --version   show the version and exit\n" +
+         ImportBootsUsage();
 }
 
 std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments,
@@ -26,6 +28,7 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
       return 0;
     }
   }
+  if (AsksForImport(arguments)) return RunImportBoots(arguments, out, err);
   for (const std::string& argument : arguments) {
     if (argument.rfind("--", 0) == 0) {
       err << UsageText();

@@ -15,7 +15,8 @@ std::string UsageText();
 
 // Runs the switch `arguments` (without the program's own path) ask for.
 // Returns the process's exit status when the program should end now:
-// 0 for --help and --version, 2 for an unknown argument starting with "--".
+// 0 for --help and --version, 2 for an unknown argument starting with "--",
+// and the import's own status for --import-boots (boots/import_boots.h).
 // nullopt when the program should start as usual. Needs no display and
 // touches no file unless the switch's job is to.
 std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments,

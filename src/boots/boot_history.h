@@ -1,0 +1,56 @@
+// Past boots as the system recorded them, turned into session records and
+// merged into a session log without touching a byte of what it holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+// One boot, as instants in whole seconds since 1970-01-01 00:00:00 UTC.
+struct Boot {
+  int64_t start = 0;      // the boot instant
+  int64_t last_seen = 0;  // the last moment the system recorded in that boot
+
+  friend bool operator==(const Boot&, const Boot&) = default;
+};
+
+// The boot's session record, as the log writer makes it: start and last
+// seen as local date-time literals at those instants, the uptime between
+// them as duration text. OverflowError when a time cannot be written.
+std::string BootRecordText(const Boot& boot);
+
+// A log with past boots added.
+struct MergedLog {
+  std::string text;                  // the whole new log
+  std::vector<Boot> added;           // the boots added, in start order
+  std::vector<std::string> records;  // their records, CR LF included
+};
+
+// Adds to `log` a record for each of `boots` whose start does not lie within
+// 4.32 seconds of a start the log (or an earlier boot of the list) holds.
+// Each new record goes before the first line that starts later than it, but
+// never after the last line, which the running program's same-boot rewrite
+// looks for. Every existing line keeps its bytes and its order, damaged
+// lines included; a byte-order mark stays at the start of the text. Boots
+// whose times cannot be written are left out.
+MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots);
+
+// Drops boots that started at or after `boot_instant` less a minute: the
+// boot the program runs in (the system's record of it may be written a few
+// seconds after the instant the clock gives) belongs to the running program.
+std::vector<Boot> WithoutCurrentBoot(std::vector<Boot> boots, int64_t boot_instant);
+
+// The instant the running system booted: the clock's instant less the tick
+// count, in whole seconds since 1970.
+int64_t CurrentBootInstant();
+
+// Integer division rounding toward negative infinity.
+constexpr int64_t FloorDivide(int64_t value, int64_t divisor) {
+  const int64_t quotient = value / divisor;
+  return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+}  // namespace kestrova

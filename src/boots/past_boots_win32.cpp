@@ -1,0 +1,28 @@
+#include <string>
+
+#include "boots/past_boots.h"
+#include "boots/system_event_log.h"
+
+namespace kestrova {
+
+PastBoots FindPastBoots(const std::string& /*journal_directory*/) {
+  PastBoots found;
+  found.source = "the System event log";
+  SystemEventLog log;
+  if (!log.opened()) {
+    found.problem =
+        "the System event log cannot be opened (error " + std::to_string(log.error()) + ")";
+    return found;
+  }
+  const std::vector<Boot> all = BootsFromEvents(log);
+  found.boots = WithoutCurrentBoot(all, CurrentBootInstant());
+  if (found.boots.empty()) {
+    found.problem = all.empty() ? "the System event log holds no boots"
+                                : "the System event log holds no boot but the current one";
+  }
+  return found;
+}
+
+bool ReadsJournalFiles() { return false; }
+
+}  // namespace kestrova

@@ -1,0 +1,64 @@
+#include "boots/system_event_log.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace kestrova {
+
+SystemEventLog::SystemEventLog() : buffer_(64 * 1024) {
+  handle_ = OpenEventLogW(nullptr, L"System");
+  if (!handle_) error_ = GetLastError();
+}
+
+SystemEventLog::~SystemEventLog() {
+  if (handle_) CloseEventLog(handle_);
+}
+
+bool SystemEventLog::ReadMore() {
+  offset_ = filled_ = 0;
+  if (!handle_) return false;
+  for (;;) {
+    DWORD read = 0;
+    DWORD needed = 0;
+    if (ReadEventLogW(handle_, EVENTLOG_SEQUENTIAL_READ | EVENTLOG_FORWARDS_READ, 0, buffer_.data(),
+                      static_cast<DWORD>(buffer_.size()), &read, &needed)) {
+      filled_ = read;
+      return read > 0;
+    }
+    const DWORD error = GetLastError();
+    // One record larger than the buffer: grow it and read that record again.
+    if (error == ERROR_INSUFFICIENT_BUFFER && needed > buffer_.size()) {
+      buffer_.resize(needed);
+      continue;
+    }
+    if (error != ERROR_HANDLE_EOF) error_ = error;
+    return false;
+  }
+}
+
+bool SystemEventLog::Next(SystemEvent& event) {
+  if (offset_ >= filled_ && !ReadMore()) return false;
+  const size_t left = filled_ - offset_;
+  EVENTLOGRECORD record;
+  if (left < sizeof record) return false;
+  std::memcpy(&record, buffer_.data() + offset_, sizeof record);
+  if (record.Length < sizeof record || record.Length > left) return false;
+
+  // The provider's name follows the fixed part, as a terminated wide string.
+  event.source.clear();
+  const unsigned char* name = buffer_.data() + offset_ + sizeof record;
+  const size_t name_room = (record.Length - sizeof record) / sizeof(wchar_t);
+  for (size_t i = 0; i < name_room; ++i) {
+    wchar_t c;
+    std::memcpy(&c, name + i * sizeof c, sizeof c);
+    if (c == 0) break;
+    event.source += c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  event.id = static_cast<uint16_t>(record.EventID & 0xFFFF);
+  event.time = record.TimeGenerated;
+  offset_ += record.Length;
+  return true;
+}
+
+}  // namespace kestrova

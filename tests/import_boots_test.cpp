@@ -1,0 +1,155 @@
+#include "boots/import_boots.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "boots_test_support.h"
+
+namespace kestrova {
+namespace {
+
+int64_t Winter(CivilTime local) { return UtcSeconds(local) - 3600; }
+
+class ImportBootsTest : public BootsTest {
+ protected:
+  void SetUp() override {
+    BootsTest::SetUp();
+    log_path_ = (folder_.path() / "Kestrova.log").string();
+    found_.source = "the test journal";
+    found_.boots = {
+        {Winter({2024, 3, 7, 23, 0, 0}), Winter({2024, 3, 8, 1, 0, 0})},
+        {Winter({2024, 2, 20, 10, 0, 0}), Winter({2024, 2, 20, 20, 0, 0})},
+    };
+  }
+
+  int Import(bool dry_run) {
+    out_.str("");
+    err_.str("");
+    return ImportPastBoots(found_, dry_run, out_, err_);
+  }
+
+  std::string log_path_;
+  PastBoots found_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+constexpr char kFeb20[] = "#2024-02-20 10:00:00#,#2024-02-20 20:00:00#,\"00:10:00:00\"";
+constexpr char kMar7[] = "#2024-03-07 23:00:00#,#2024-03-08 01:00:00#,\"00:02:00:00\"";
+constexpr char kLast[] = "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n";
+
+TEST_F(ImportBootsTest, AddsTheRecordsAndSaysHowManyFromWhenToWhen) {
+  WriteBytes(log_path_, kLast);
+  EXPECT_EQ(Import(false), 0);
+  EXPECT_EQ(ReadBytes(log_path_), std::string(kFeb20) + "\r\n" + kMar7 + "\r\n" + kLast);
+  EXPECT_EQ(out_.str(), "Added 2 past boots (2024-02-20 to 2024-03-07) from the test journal to " +
+                            log_path_ + ".\n");
+
+  EXPECT_EQ(Import(false), 0);
+  EXPECT_EQ(out_.str(),
+            "No past boots to add: the log already holds every boot in the test journal.\n");
+  EXPECT_EQ(platform_.replace_calls, 1);
+}
+
+TEST_F(ImportBootsTest, ANewLogHoldsOnlyTheImportedRecordsAndANoteIsPassedOn) {
+  found_.boots.resize(1);
+  found_.note = "the system journal is for root";
+  EXPECT_EQ(Import(false), 0);
+  EXPECT_EQ(ReadBytes(log_path_), std::string(kMar7) + "\r\n");
+  EXPECT_EQ(out_.str(), "Added 1 past boot (2024-03-07) from the test journal to " + log_path_ +
+                            " (the system journal is for root).\n");
+}
+
+TEST_F(ImportBootsTest, ADryRunPrintsTheRecordsAndWritesNothing) {
+  WriteBytes(log_path_, kLast);
+  EXPECT_EQ(Import(true), 0);
+  EXPECT_EQ(out_.str(), std::string(kFeb20) + "\n" + kMar7 + "\n");
+  EXPECT_EQ(err_.str(),
+            "Would add 2 past boots (2024-02-20 to 2024-03-07) from the test journal. "
+            "Nothing was written.\n");
+  EXPECT_EQ(ReadBytes(log_path_), kLast);
+  EXPECT_EQ(platform_.replace_calls, 0);
+}
+
+TEST_F(ImportBootsTest, NoBootsFoundSaysWhy) {
+  found_.boots.clear();
+  found_.problem = "the journal holds no boots";
+  EXPECT_EQ(Import(false), 0);
+  EXPECT_EQ(out_.str(), "No past boots to add: the journal holds no boots.\n");
+  EXPECT_FALSE(std::filesystem::exists(log_path_));
+}
+
+TEST_F(ImportBootsTest, ALogThatCannotBeReadOrWrittenStaysAsItWas) {
+  // Something at the log's path that is no file.
+  std::filesystem::create_directory(log_path_);
+  EXPECT_EQ(Import(false), 1);
+  EXPECT_EQ(err_.str(), "Cannot read " + log_path_ + ". Nothing was changed.\n");
+  EXPECT_EQ(platform_.replace_calls, 0);
+  std::filesystem::remove(log_path_);
+
+  WriteBytes(log_path_, kLast);
+  platform_.fail_replace = true;
+  EXPECT_EQ(Import(false), 1);
+  EXPECT_EQ(err_.str(), "Cannot write " + log_path_ + ". It was left as it was.\n");
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(ReadBytes(log_path_), kLast);
+}
+
+TEST_F(ImportBootsTest, WhileAnotherCopyRunsNothingIsReadOrWritten) {
+  WriteBytes(log_path_, kLast);
+  platform_.claim_single_instance = false;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunImportBoots({"--import-boots"}, out, err), 1);
+  EXPECT_EQ(err.str(), "Kestrova is running: end it, then import again. Nothing was changed.\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(ReadBytes(log_path_), kLast);
+  EXPECT_EQ(platform_.replace_calls, 0);
+}
+
+TEST_F(ImportBootsTest, ArgumentsItDoesNotTake) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"--import-boots", "--journal-directory"}, "--journal-directory needs a folder.\n"},
+      {{"--import-boots", "--journal-directory="}, "--journal-directory takes one folder.\n"},
+      {{"--import-boots", "--journal-directory", "a", "--journal-directory=b"},
+       "--journal-directory takes one folder.\n"},
+      {{"--import-boots", "/i"}, "--import-boots does not take \"/i\".\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunImportBoots(c.arguments, out, err), 2);
+    EXPECT_EQ(err.str().substr(0, std::string(c.says).size()), c.says);
+  }
+  EXPECT_EQ(platform_.replace_calls, 0);
+}
+
+#ifdef _WIN32
+// The real System event log, as far as this machine has one: the command
+// runs to its end and its line matches what it did.
+TEST_F(ImportBootsTest, TheSystemEventLogIsReadToTheEnd) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunImportBoots({"--import-boots"}, out, err), 0) << err.str();
+  RecordProperty("said", out.str());
+  if (out.str().rfind("No past boots to add: the System event log", 0) == 0) {
+    EXPECT_FALSE(std::filesystem::exists(log_path_));
+  } else {
+    EXPECT_EQ(out.str().rfind("Added ", 0), 0u) << out.str();
+    EXPECT_TRUE(std::filesystem::exists(log_path_));
+  }
+
+  std::ostringstream journal_out, journal_err;
+  EXPECT_EQ(
+      RunImportBoots({"--import-boots", "--journal-directory", "C:\\"}, journal_out, journal_err),
+      2);
+}
+#endif
+
+}  // namespace
+}  // namespace kestrova
