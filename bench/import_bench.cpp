@@ -32,8 +32,8 @@ class ScratchFolderPlatform : public PlatformWrapper {
   explicit ScratchFolderPlatform(std::string folder)
       : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
   std::string ExecutableFolder() override { return folder_; }
-  std::string UserDataFolder() override { return folder_; }
-  bool ClaimSingleInstance() override { return true; }
+  std::vector<std::string> UserDataFolders() override { return {folder_}; }
+  bool ClaimSingleInstance(const std::string&) override { return true; }
 
  private:
   std::string folder_;
