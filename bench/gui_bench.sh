@@ -3,7 +3,8 @@
 # machine with a session log of 32,767 records:
 #   - start to first paint: from starting the process to text in its window
 #   - proportional memory (PSS) 10 s after the start
-#   - CPU time over 5 idle minutes (utime + stime)
+#   - CPU time over 5 idle minutes (utime + stime), beside that of
+#     `xclock -digital -update 1` over the same minutes
 #   - 5 minutes of seconds on the display: none skipped or repeated, and how
 #     long after the uptime's second each change came
 # Not part of the tests: it takes about six minutes. Needs the kestrova and
@@ -34,7 +35,6 @@ mkdir -p "$work/program" "$work/runtime"
 chmod 700 "$work/runtime"
 program=$work/program/kestrova
 cp "$program_source" "$program"
-export XDG_RUNTIME_DIR=$work/runtime
 
 # 32,767 sessions of 5 hours, one every 6 hours, the last one ending before
 # this boot.
@@ -82,12 +82,21 @@ pss=$(awk '/^Pss:/ {print $2}' "/proc/$app_pid/smaps_rollup")
 rss=$(awk '/^Rss:/ {print $2}' "/proc/$app_pid/smaps_rollup")
 echo "memory 10 s after the start: PSS $(awk -v k="$pss" 'BEGIN {printf "%.1f", k / 1024}') MB (RSS $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MB)"
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
-before=$(cpu_ticks)
+# A digital clock that also changes every second, beside it, for comparison.
+xclock -digital -update 1 &
+xclock_pid=$!
+sleep 1
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+before=$(cpu_ticks "$app_pid")
+xclock_before=$(cpu_ticks "$xclock_pid")
 "$watch" ticks "$idle_seconds" >"$work/ticks"
-after=$(cpu_ticks)
+after=$(cpu_ticks "$app_pid")
+xclock_after=$(cpu_ticks "$xclock_pid")
+kill "$xclock_pid"
 hz=$(getconf CLK_TCK)
-echo "CPU time over $idle_seconds idle seconds: $(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN {printf "%.2f", t / hz}') s"
+seconds() { awk -v t="$1" -v hz="$hz" 'BEGIN {printf "%.2f", t / hz}'; }
+echo "CPU time over $idle_seconds idle seconds: $(seconds $((after - before))) s;" \
+  "xclock -digital -update 1 beside it: $(seconds $((xclock_after - xclock_before))) s"
 get() { awk -v key="$1" '$1 == key {print $2}' "$work/ticks"; }
 echo "seconds on the display over $idle_seconds s: $(get changes) changes," \
   "$(get wrong_steps) skipped or repeated, delay after the uptime's second:" \

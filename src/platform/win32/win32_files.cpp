@@ -110,26 +110,27 @@ bool ReplaceWholeFile(const std::wstring& path, std::string_view contents) {
   Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
-    if (exists && GetLastError() == ERROR_ACCESS_DENIED) return RewriteInPlace(target, contents);
-    return false;
+    // Refused in a folder that takes no new files; something else by the
+    // temporary file's name is a failure of its own.
+    const bool refused = GetLastError() == ERROR_ACCESS_DENIED &&
+                         GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES;
+    return exists && refused && RewriteInPlace(target, contents);
   }
   bool ok = WriteAllAt(file.get(), contents, 0) && FlushFileBuffers(file.get());
   ok = file.Close() && ok;
-  // The system's replace keeps the old file's attributes and access list;
-  // a new file is moved into place. Write-through returns only when the
-  // move itself is on disk.
-  if (ok && exists) {
-    ok = ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                        nullptr, nullptr) != 0;
-  } else if (ok) {
-    ok = MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  }
+  // The replacement keeps the old file's attributes (hidden, archive, ...).
+  if (ok && exists) SetFileAttributesW(temporary.c_str(), attributes);
+  // Write-through returns only when the move itself is on disk.
+  ok = ok && MoveFileExW(temporary.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) DeleteFileW(temporary.c_str());
   return ok;
 }
 
 bool OverwriteFileAt(const std::wstring& path, uint64_t offset, std::string_view bytes) {
+  // A read-only file stays as it is, whoever asks.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size;

@@ -1,0 +1,88 @@
+// What one minute's log record costs with a full log (32,767 records): the
+// CPU time per write (Google Benchmark's CPU column) and the bytes it sends
+// toward the disk (bytes_written, from /proc/self/io), against the exit's
+// whole-file write for comparison. Run it on a disk, not a memory file
+// system: the folder is made in the current folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clock/Time_Functions.h"
+#include "core/values.h"
+#include "files/File_Functions.h"
+#include "platform/platform.h"
+
+namespace kestrova {
+namespace {
+
+constexpr int kRecords = 32767;
+
+// The real platform, except that the program folder is a scratch folder.
+class ScratchFolderPlatform : public PlatformWrapper {
+ public:
+  explicit ScratchFolderPlatform(std::string folder)
+      : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
+  std::string ExecutableFolder() override { return folder_; }
+  std::vector<std::string> UserDataFolders() override { return {folder_}; }
+
+ private:
+  std::string folder_;
+};
+
+std::string FullLog() {
+  const DateTime now = Now();
+  std::string log;
+  for (int i = 0; i < kRecords; ++i) {
+    const DateTime start = now - 1 - (kRecords - i) * 0.9;
+    const double uptime = (i * 7919) % 80000 + 60;
+    log += DateTimeLiteral(start) + "," + DateTimeLiteral(start + uptime / 86400) + ",\"" +
+           DurationText(uptime) + "\"\r\n";
+  }
+  return log;
+}
+
+// Bytes this process has caused to be written to storage so far.
+int64_t BytesWritten() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "write_bytes:") return value;
+  }
+  return -1;
+}
+
+void WriteWithFullLog(benchmark::State& state, LogWrite how) {
+  const auto folder = std::filesystem::current_path() / "kestrova_log_write_bench";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ScratchFolderPlatform platform(folder.string() + "/");
+  SetPlatformForTesting(&platform);
+  std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc) << FullLog();
+  ForgetOwnLogRecord();
+  subWriteLog(how);  // this boot's first record: appended
+
+  const int64_t written_before = BytesWritten();
+  for (auto _ : state) subWriteLog(how);
+  const int64_t written = BytesWritten() - written_before;
+  state.counters["bytes_written"] =
+      benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
+
+  SetPlatformForTesting(nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+void BM_MinuteWrite(benchmark::State& state) {
+  WriteWithFullLog(state, LogWrite::kInPlaceWhenPossible);
+}
+BENCHMARK(BM_MinuteWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_ExitWrite(benchmark::State& state) { WriteWithFullLog(state, LogWrite::kWhole); }
+BENCHMARK(BM_ExitWrite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kestrova
