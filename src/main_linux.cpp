@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   // Its creation is the start-up: a second copy ends inside this call.
   kestrova::frmMain& display = kestrova::frmMain::Get();
   backend.MirrorInTitle(display.Label1);
+  backend.SetMainForm(display);
   std::atexit(AtExit);
   // Start-up read the whole log, maybe megabytes; the program runs all day
   // on a few hundred kilobytes of heap, so give the rest back now.
