@@ -88,8 +88,8 @@ int StartWithDesktop(const std::string& value, std::ostream& out, std::ostream& 
 }  // namespace
 
 std::string UsageText() {
-  std::string text = std::string("Usage: ") + kProgramName +
-                     " [/i] [--autostart on|off] [--help] [--version]\n"
+  std::string text = std::string("Usage: ") + kProgramName + " [/i]\n       " + kProgramName +
+                     " OPTION\n"
                      "Shows how long the computer has been up.\n"
                      "\n"
                      "  /i                  start invisible: no window, the session is still "

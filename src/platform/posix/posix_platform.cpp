@@ -284,19 +284,12 @@ class PosixPlatform final : public Platform {
     char executable[4096];
     const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
     if (length <= 0) return false;
-    const std::string contents =
-        std::string(
-            "[Desktop Entry]\n"
-            "Type=Application\n"
-            "Name=") +
-        kTitle +
-        "\n"
-        "Comment=Shows how long the computer has been up\n"
-        "Exec=" +
-        DesktopExecArgument(std::string(executable, static_cast<size_t>(length))) +
-        "\n"
-        "Icon=kestrova\n"
-        "Terminal=false\n";
+    const std::string executable_path(executable, static_cast<size_t>(length));
+    std::string contents = "[Desktop Entry]\nType=Application\n";
+    contents += std::string("Name=") + kTitle + "\n";
+    contents += "Comment=Shows how long the computer has been up\n";
+    contents += "Exec=" + DesktopExecArgument(executable_path) + "\n";
+    contents += "Icon=kestrova\nTerminal=false\n";
     return MakeFolders(folder) && ReplaceFile(entry, contents);
   }
 
