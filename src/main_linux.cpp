@@ -2,6 +2,7 @@
 // asked to end routed to the one exit routine.
 
 #include <FL/Fl.H>
+#include <FL/x.H>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -18,6 +19,7 @@
 #include "ui/Utilities.h"
 #include "ui/command_line.h"
 #include "ui/frmMain.h"
+#include "version.h"
 
 namespace {
 
@@ -73,7 +75,18 @@ int main(int argc, char** argv) {
   // of sequences, read by the X input method at every start) would cost half
   // a megabyte and several milliseconds for nothing. A user's own table stays.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
-  // Opens the display; without one FLTK says so and the program ends.
+  // Without a display there is nothing to show the uptime on: say so in one
+  // line. FLTK takes over the connection opened here.
+  Display* display_connection = XOpenDisplay(nullptr);
+  if (display_connection == nullptr) {
+    const char* name = XDisplayName(nullptr);
+    std::cerr << kestrova::kAppTitle << ": cannot open the display"
+              << (name != nullptr && name[0] != '\0' ? std::string(" \"") + name + "\""
+                                                     : std::string(" (DISPLAY is not set)"))
+              << '\n';
+    return 1;
+  }
+  fl_open_display(display_connection);
   static kestrova::gui::fltk::FltkBackend backend;
   kestrova::gui::SetBackend(&backend);
   InstallSignalPipe();
@@ -83,6 +96,7 @@ int main(int argc, char** argv) {
   // Its creation is the start-up: a second copy ends inside this call.
   kestrova::frmMain& display = kestrova::frmMain::Get();
   backend.MirrorInTitle(display.Label1);
+  backend.SetMainForm(display);
   std::atexit(AtExit);
   // Start-up read the whole log, maybe megabytes; the program runs all day
   // on a few hundred kilobytes of heap, so give the rest back now.

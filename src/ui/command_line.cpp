@@ -1,23 +1,111 @@
 #include "ui/command_line.h"
 
+#include <functional>
+#include <map>
+#include <string_view>
+
 #include "boots/import_boots.h"
+#include "platform/platform.h"
 #include "version.h"
 
 namespace kestrova {
+namespace {
+
+// The name a user types to start the program.
+#ifdef _WIN32
+constexpr char kProgramName[] = "Kestrova";
+#else
+constexpr char kProgramName[] = "kestrova";
+#endif
+
+// What a switch found on the line asks for; its value when it takes one.
+using Found = std::map<std::string, std::string, std::less<>>;
+
+// One switch: its name, whether the next argument is its value (given as
+// "--name value" or "--name=value"), and its usage line.
+struct Switch {
+  std::string_view name;
+  bool takes_value;
+  std::string_view usage;
+};
+
+// In the order --help lists them. A new switch is a row here and, when it
+// does a job of its own, a branch in RunCommandLineAction.
+constexpr Switch kSwitches[] = {
+    {"--autostart", true,
+     "  --autostart on|off  start with the desktop from now on, or no longer\n"},
+    {"--dry-run", false, ""},
+    {"--help", false, "  --help              show this text and exit\n"},
+    {"--import-boots", false, ""},  // with --journal-directory and --dry-run: see below
+    {"--journal-directory", true, ""},
+    {"--version", false, "  --version           show the version and exit\n"},
+};
+
+const Switch* FindSwitch(std::string_view name) {
+  for (const Switch& candidate : kSwitches) {
+    if (candidate.name == name) return &candidate;
+  }
+  return nullptr;
+}
+
+// Collects the "--" switches; false when one is unknown or lacks its value.
+// Other arguments are the start-up's business and are skipped.
+bool ParseSwitches(const std::vector<std::string>& arguments, Found& found) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument.rfind("--", 0) != 0) continue;
+    const size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const Switch* known = FindSwitch(name);
+    if (known == nullptr) return false;
+    if (!known->takes_value) {
+      if (equals != std::string::npos) return false;
+      found[name];
+      continue;
+    }
+    if (equals != std::string::npos) {
+      found[name] = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      found[name] = arguments[++i];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int StartWithDesktop(const std::string& value, std::ostream& out, std::ostream& err) {
+  if (value != "on" && value != "off") {
+    err << UsageText();
+    return 2;
+  }
+  const bool on = value == "on";
+  if (!CurrentPlatform().SetStartWithDesktop(on)) {
+    err << kAppTitle << ": the entry that starts it with the desktop could not be "
+        << (on ? "written" : "removed") << ".\n";
+    return 1;
+  }
+  out << kAppTitle << (on ? " now starts" : " no longer starts") << " with the desktop.\n";
+  return 0;
+}
+
+}  // namespace
 
 std::string UsageText() {
-  return std::string("Usage: ") + kAppTitle +
-         " [/i]\n"
-         "Shows how long the computer has been up.\n"
-         "\n"
-         "  /i          start invisible: no window, the session is still logged\n"
-         "  --help      show this text and exit\n"
-         "  --version   show the version and exit\n" +
-         ImportBootsUsage();
+  std::string text = std::string("Usage: ") + kProgramName + " [/i]\n       " + kProgramName +
+                     " OPTION\n"
+                     "Shows how long the computer has been up.\n"
+                     "\n"
+                     "  /i                  start invisible: no window, the session is still "
+                     "logged\n";
+  for (const Switch& entry : kSwitches) text += entry.usage;
+  text += ImportBootsUsage();
+  return text;
 }
 
 std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments,
                                         std::ostream& out, std::ostream& err) {
+  // --help and --version answer at once, whatever else the line holds.
   for (const std::string& argument : arguments) {
     if (argument == "--help") {
       out << UsageText();
@@ -28,12 +116,19 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
       return 0;
     }
   }
-  if (AsksForImport(arguments)) return RunImportBoots(arguments, out, err);
-  for (const std::string& argument : arguments) {
-    if (argument.rfind("--", 0) == 0) {
-      err << UsageText();
-      return 2;
-    }
+  Found found;
+  if (!ParseSwitches(arguments, found)) {
+    err << UsageText();
+    return 2;
+  }
+  // The import reads its own options, which mean nothing without it.
+  if (found.count("--import-boots")) return RunImportBoots(arguments, out, err);
+  if (found.count("--journal-directory") || found.count("--dry-run")) {
+    err << UsageText();
+    return 2;
+  }
+  if (const auto autostart = found.find("--autostart"); autostart != found.end()) {
+    return StartWithDesktop(autostart->second, out, err);
   }
   return std::nullopt;
 }

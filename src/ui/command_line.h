@@ -1,6 +1,6 @@
 // Switches that do one job and end the program without opening a window:
-// --help, --version, --autostart on|off, --import-boots. Everything else
-// ("/i" anywhere included) is left to the start-up routine.
+// --help, --version, --autostart on|off. Everything else ("/i" anywhere
+// included) is left to the start-up routine.
 #pragma once
 
 #include <optional>
@@ -10,15 +10,17 @@
 
 namespace kestrova {
 
-// The usage text --help prints (and an unknown "--" switch prints to `err`).
+// The usage text --help prints (and a mistaken "--" switch prints to `err`).
 std::string UsageText();
 
 // Runs the switch `arguments` (without the program's own path) ask for.
-// Returns the process's exit status when the program should end now:
-// 0 for --help and --version, 2 for an unknown argument starting with "--",
-// and the import's own status for --import-boots (boots/import_boots.h).
-// nullopt when the program should start as usual. Needs no display and
-// touches no file unless the switch's job is to.
+// Returns the process's exit status when the program should end now: 0 when
+// the switch did its job, 1 when its job failed, 2 for an unknown argument
+// starting with "--" or a switch missing its value (nothing is done then).
+// nullopt when the program should start as usual. --help and --version win
+// over everything else on the line; --import-boots returns the
+// import's own status (boots/import_boots.h). Needs no display and touches no file
+// unless the switch's job is to.
 std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments,
                                         std::ostream& out, std::ostream& err);
 

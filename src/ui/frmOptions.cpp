@@ -22,6 +22,13 @@ using gui::ControlKind;
 constexpr char kCrLf[] = "\r\n";
 constexpr char kMakersTooltip[] = "Brellwick's web site";
 
+// How a user ends a program that shows no window: each system's own way.
+#ifdef _WIN32
+constexpr char kHowToEndIt[] = "using the task manager (use Ctrl-Alt-Delete) ";
+#else
+constexpr char kHowToEndIt[] = "using a system monitor (or the kill command) ";
+#endif
+
 }  // namespace
 
 std::string AboutLine() {
@@ -46,8 +53,7 @@ std::string InvisibleModeQuestion() {
          "able to see the main display, but the options screen will remain visible.  If you also "
          "close the options screen you " +
          "will no longer be able to access or see " + title + ".  In order to regain access, " +
-         "you will have to close " + title +
-         " by shutting down the computer, or using the task manager (use Ctrl-Alt-Delete) " +
+         "you will have to close " + title + " by shutting down the computer, or " + kHowToEndIt +
          "and restart " + title + "." + kCrLf + kCrLf + "Tip: You can start " + title +
          " in invisible mode by using the \"/i\" command line switch when " +
          "launching the program.";

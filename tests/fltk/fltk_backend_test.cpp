@@ -9,7 +9,9 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +126,55 @@ TEST_F(FltkBackendAt144DpiTest, PlacesAndFontsScaleWithTheScreen) {
   ExpectPlaced(test, false);
   EXPECT_EQ(WidgetOf(*test.label).labelsize(), 18);   // 9 points
   EXPECT_EQ(WidgetOf(*test.button).labelsize(), 17);  // 8.25 points
+}
+
+// The side in pixels of the white box (a check box's square, an option
+// button's circle) that the control draws on screen; 0 when none is seen.
+int DrawnBoxSide(Fl_Widget& widget) {
+  Fl_Window* window = widget.window();
+  Fl::flush();
+  window->make_current();
+  const int w = widget.w(), h = widget.h();
+  uchar* pixels = fl_read_image(nullptr, widget.x(), widget.y(), w, h);
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w / 2; ++x) {  // the box is at the left, the text after it
+      const uchar* pixel = pixels + 3 * (y * w + x);
+      if (pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  delete[] pixels;
+  return right < 0 ? 0 : std::max(right - left + 1, bottom - top + 1);
+}
+
+// Check boxes and option buttons draw their box as large as their text, at
+// any dpi: the box's inside is the text's size less its edges.
+void ExpectBoxesGrowWithTheirText(const std::vector<Control*>& controls, int text_pixels) {
+  for (Control* control : controls) {
+    SCOPED_TRACE(control->name());
+    Fl_Widget& widget = WidgetOf(*control);
+    EXPECT_EQ(widget.labelsize(), text_pixels);
+    // The square's edges take two pixels a side, the circle's three.
+    const int edges = control->kind() == ControlKind::kCheckBox ? 4 : 6;
+    EXPECT_NEAR(DrawnBoxSide(widget), text_pixels - edges, 1);
+  }
+}
+
+TEST_F(FltkBackendTest, CheckBoxesAndOptionButtonsAreAsLargeAsTheirText) {
+  TestForm test;
+  ShowAndWait(test.form);
+  ExpectBoxesGrowWithTheirText({test.check, test.option0}, 11);
+}
+
+TEST_F(FltkBackendAt144DpiTest, CheckBoxesAndOptionButtonsGrowWithTheirText) {
+  TestForm test;
+  ShowAndWait(test.form);
+  ExpectBoxesGrowWithTheirText({test.check, test.option0}, 17);
 }
 
 TEST_F(FltkBackendTest, ModelChangesReachTheWidgets) {

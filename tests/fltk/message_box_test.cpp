@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 // clang-format on
 
+#include "gui/fltk/message_box.h"
+
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <X11/Xatom.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fltk_test_support.h"
+#include "gui/fltk/screen_dpi.h"
 
 namespace kestrova::gui::fltk::testing {
 namespace {
@@ -23,6 +30,19 @@ struct Seen {
   std::vector<std::string> labels;  // texts of the other widgets, in order
   std::vector<std::string> buttons;
   int width = 0;
+  // The text's box and the buttons, in the window's pixels.
+  Fl_Widget* text_box = nullptr;
+  int text_x = 0, text_y = 0, text_w = 0, text_h = 0;
+  int text_lines = 0;
+  int drawn_lines = 0;  // as the box draws them: wrapped again if it wraps
+  int widest_line = 0;  // pixels, in the box's font
+  int line_height = 0;
+  struct Box {
+    int x, y, w, h;
+    int label_width;
+  };
+  std::vector<Box> button_boxes;
+  std::string window_type;
 };
 
 // Once a window titled `title` is up and mapped, reads it and runs `answer`.
@@ -59,11 +79,46 @@ class WhenShown {
     for (int i = 0; i < window.children(); ++i) {
       Fl_Widget* child = window.child(i);
       const std::string label = child->label() != nullptr ? child->label() : "";
+      fl_font(child->labelfont(), child->labelsize());
       if (dynamic_cast<Fl_Button*>(child) != nullptr) {
         seen_.buttons.push_back(label);
+        seen_.button_boxes.push_back({child->x(), child->y(), child->w(), child->h(),
+                                      static_cast<int>(fl_width(label.c_str()))});
       } else {
         seen_.labels.push_back(label);
+        if (label.empty()) continue;  // the icon
+        // FLTK draws a left-aligned label 3 pixels inside its box.
+        const int inset = (child->align() & FL_ALIGN_LEFT) && child->w() > 11 ? 3 : 0;
+        seen_.text_x = child->x() + inset;
+        seen_.text_y = child->y();
+        seen_.text_w = child->w() - 2 * inset;
+        seen_.text_h = child->h();
+        seen_.line_height = fl_height();
+        int wrap_w = seen_.text_w, wrap_h = 0;
+        fl_measure(label.c_str(), wrap_w, wrap_h, 0);
+        std::istringstream lines(label);
+        for (std::string line; std::getline(lines, line);) {
+          ++seen_.text_lines;
+          seen_.widest_line = std::max(seen_.widest_line, static_cast<int>(fl_width(line.c_str())));
+        }
+        seen_.drawn_lines =
+            (child->align() & FL_ALIGN_WRAP) ? wrap_h / fl_height() : seen_.text_lines;
       }
+    }
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, fl_xid(&window),
+                           XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False), 0, 1, False,
+                           XA_ATOM, &type, &format, &count, &remaining, &data) == Success &&
+        data != nullptr) {
+      if (count == 1) {
+        char* name = XGetAtomName(fl_display, *reinterpret_cast<Atom*>(data));
+        seen_.window_type = name;
+        XFree(name);
+      }
+      XFree(data);
     }
   }
 
@@ -149,6 +204,44 @@ TEST_F(MessageBoxTest, ALongTextWrapsInsteadOfWideningTheBox) {
   MessageBox(text, "Long", MessageButtons::kYesNo, MessageIcon::kQuestion);
   EXPECT_LE(when.seen().width, 600);  // 7200 twips of text, the icon and margins
   EXPECT_GT(when.seen().width, 400);
+  // Every line whole inside the text's box, and the box tall enough for all.
+  EXPECT_GT(when.seen().text_lines, 3);
+  EXPECT_EQ(when.seen().drawn_lines, when.seen().text_lines);
+  EXPECT_LE(when.seen().widest_line, when.seen().text_w);
+  EXPECT_GE(when.seen().text_h, when.seen().text_lines * when.seen().line_height);
+}
+
+// A short question as the desktop's own dialogs show one: on one line, with
+// room around it, the buttons below it at the right, wide enough for their
+// labels and apart. At 96 and 144 dpi.
+TEST_F(MessageBoxTest, AShortQuestionStaysOnOneLineClearOfItsButtons) {
+  const std::string text = "This will erase all log entries.  Are you sure?";
+  for (double dpi : {96.0, 144.0}) {
+    SCOPED_TRACE(dpi);
+    const int margin = TwipsToPixels(180, dpi);  // 12 pixels at 96 dpi
+    WhenShown when("Confirm", [](Fl_Window& window) { ClickCentre(Button(window, "&No")); });
+    EXPECT_EQ(RunMessageBox(text, "Confirm", MessageButtons::kYesNo, MessageIcon::kNone, dpi),
+              kAnswerNo);
+    const Seen& seen = when.seen();
+    EXPECT_EQ(seen.labels, (std::vector<std::string>{text}));
+    EXPECT_EQ(seen.text_lines, 1);
+    EXPECT_EQ(seen.drawn_lines, 1);
+    EXPECT_LE(seen.widest_line, seen.text_w);
+    EXPECT_GE(seen.text_x, margin);
+    EXPECT_GE(seen.text_y, margin);
+    EXPECT_LE(seen.text_x + seen.text_w + margin, seen.width);
+    EXPECT_EQ(seen.window_type, "_NET_WM_WINDOW_TYPE_DIALOG");
+    ASSERT_EQ(seen.button_boxes.size(), 2u);
+    const Seen::Box& yes = seen.button_boxes[0];
+    const Seen::Box& no = seen.button_boxes[1];
+    EXPECT_GE(yes.y, seen.text_y + seen.text_h + margin);  // clear of the text
+    EXPECT_GE(no.x, yes.x + yes.w + margin / 2);           // apart
+    EXPECT_EQ(no.x + no.w + margin, seen.width);           // at the right
+    for (const Seen::Box& button : seen.button_boxes) {
+      EXPECT_GE(button.w, button.label_width + margin);
+      EXPECT_GE(button.h, seen.line_height);
+    }
+  }
 }
 
 }  // namespace

@@ -146,6 +146,77 @@ TEST_F(WmHintsTest, KeepOnTopFollowsTheModelAndSurvivesHiding) {
   EXPECT_TRUE(Has(State(form), "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
+// The X window `window` belongs to (WM_TRANSIENT_FOR), or 0.
+Window OwnerOf(const Form& form) {
+  Window owner = 0;
+  return XGetTransientForHint(fl_display, XidOf(form), &owner) ? owner : 0;
+}
+
+std::vector<std::string> WindowType(const Form& form) {
+  return AtomNames(CardinalProperty(XidOf(form), "_NET_WM_WINDOW_TYPE", XA_ATOM, 8));
+}
+
+bool Viewable(const Form& form) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(fl_display, XidOf(form), &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+// The Options and Statistics windows are the display's dialogs to the
+// manager: of the dialog type, owned by the display's window (whichever X
+// window it has now), and minimised and brought back with it, never apart.
+TEST_F(WmHintsTest, TitledWindowsAreDialogsOfTheMainWindow) {
+  Form display("frmMain");
+  display.border_style = BorderStyle::kNone;
+  display.show_in_taskbar = false;
+  display.SetClientSize(1215, 255);
+  backend_.SetMainForm(display);
+  ShowAndWait(display);
+  Form options("frmOptions");
+  options.control_box = false;
+  options.SetClientSize(5460, 3840);
+  ShowAndWait(options);
+
+  EXPECT_TRUE(WindowType(display).empty());
+  EXPECT_EQ(WindowType(options), (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
+  EXPECT_EQ(OwnerOf(options), XidOf(display));
+  EXPECT_FALSE(Has(AllowedActions(options), "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+
+  // Hidden (invisible mode) and shown again, the display is a new X window.
+  display.Hide();
+  Pump();
+  ShowAndWait(display);
+  EXPECT_TRUE(PumpUntil([&] { return OwnerOf(options) == XidOf(display); }));
+
+  Xdotool("windowminimize --sync " + std::to_string(XidOf(options)));
+  Pump();
+  ASSERT_EQ(std::system(("wmctrl -i -a " + std::to_string(XidOf(options))).c_str()), 0);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(options) && Viewable(display); }));
+
+  // A modal window keeps the same manners.
+  Form stats("frmStats");
+  stats.border_style = BorderStyle::kFixedDialog;
+  stats.show_in_taskbar = false;
+  stats.SetClientSize(2910, 4380);
+  struct ModalProbe {
+    Form* form;
+    std::vector<std::string> type;
+    Window owner = 0;
+  } probe{&stats, {}, 0};
+  Fl::add_timeout(
+      0.3,
+      [](void* data) {
+        auto& seen = *static_cast<ModalProbe*>(data);
+        seen.type = WindowType(*seen.form);
+        seen.owner = OwnerOf(*seen.form);
+        seen.form->Hide();
+      },
+      &probe);
+  stats.ShowModal();
+  EXPECT_EQ(probe.type, (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
+  EXPECT_EQ(probe.owner, XidOf(display));
+}
+
 TEST_F(WmHintsTest, EveryWindowCarriesTheProgramIcon) {
   Form form("frmIcon");
   form.SetClientSize(3000, 1500);

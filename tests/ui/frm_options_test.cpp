@@ -247,7 +247,11 @@ TEST_F(FrmOptionsTest, InvisibleAsksAndHidesOnYes) {
             "see the main display, but the options screen will remain visible.  If you also close "
             "the options screen you will no longer be able to access or see Kestrova.  In order "
             "to regain access, you will have to close Kestrova by shutting down the computer, or "
+#ifdef _WIN32
             "using the task manager (use Ctrl-Alt-Delete) and restart Kestrova.\r\n\r\n"
+#else
+            "using a system monitor (or the kill command) and restart Kestrova.\r\n\r\n"
+#endif
             "Tip: You can start Kestrova in invisible mode by using the \"/i\" command line switch "
             "when launching the program.");
 

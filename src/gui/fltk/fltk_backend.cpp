@@ -116,6 +116,18 @@ void FltkBackend::MirrorInTitle(const Control& control) {
   if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
 }
 
+void FltkBackend::SetMainForm(const Form& form) { main_form_ = &form; }
+
+bool FltkBackend::IsDialog(const Form& form) const {
+  return form.border_style != BorderStyle::kNone && &form != main_form_;
+}
+
+unsigned long FltkBackend::MainXid() const {
+  if (main_form_ == nullptr) return 0;
+  const FormState* state = StateOf(*main_form_);
+  return state != nullptr && state->window->shown() ? fl_xid(state->window) : 0;
+}
+
 Fl_Window* FltkBackend::WindowOf(const Form& form) {
   const FormState* state = StateOf(form);
   return state != nullptr ? state->window : nullptr;
@@ -163,7 +175,20 @@ void FltkBackend::MapWindow(FormState& state) {
   const Window xid = fl_xid(state.window);
   if (xid != 0 && xid != state.announced_xid) {
     state.announced_xid = xid;
-    AnnounceFrameHints(fl_display, xid, HintsOf(*state.form));
+    FrameHints hints = HintsOf(*state.form);
+    // While the main window is hidden a dialog belongs to none; a modal one
+    // keeps the owner FLTK gave it, the window it came from.
+    hints.dialog = IsDialog(*state.form);
+    hints.owner = hints.dialog ? MainXid() : 0;
+    AnnounceFrameHints(fl_display, xid, hints);
+    if (state.form == main_form_) {
+      // Shown again, the main window is a new X window: its dialogs follow.
+      for (const auto& [key, other] : States()) {
+        if (other->form != nullptr && IsDialog(*other->form) && other->window->shown()) {
+          SetOwner(fl_display, fl_xid(other->window), xid);
+        }
+      }
+    }
   }
 }
 
@@ -207,6 +232,7 @@ void FltkBackend::Destroy(Form& form) {
     }
   }
   if (title_source_ != nullptr && &title_source_->form() == &form) title_source_ = nullptr;
+  if (main_form_ == &form) main_form_ = nullptr;
 
   FormState* state = StateOf(form);
   if (state == nullptr) return;

@@ -32,6 +32,11 @@ class FltkBackend : public Backend {
   // names it in task lists and lets tools read what it shows.
   void MirrorInTitle(const Control& control);
 
+  // The program's main window. Every other window with a title bar is a
+  // dialog of it to the window manager: no minimise or maximise button,
+  // kept above it and with it.
+  void SetMainForm(const Form& form);
+
   // The FLTK window of a realised form, else null; for tests.
   static Fl_Window* WindowOf(const Form& form);
 
@@ -61,12 +66,16 @@ class FltkBackend : public Backend {
   void AlignLabel(Control& control);
   void ReportMove(FormState& state);
   void UpdateTitle(FormState& state);
+  bool IsDialog(const Form& form) const;
+  // The main window's X window while it is shown, else 0.
+  unsigned long MainXid() const;
   static void OnWindowClose(Fl_Widget* window, void* data);
   static void OnTimeout(void* data);
   static int OnSystemEvent(void* event, void* data);
 
   double dpi_;
   const Control* title_source_ = nullptr;
+  const Form* main_form_ = nullptr;
   // The window a manager move was asked for, until the manager takes the
   // pointer or the button comes back to us.
   unsigned long pending_move_ = 0;

@@ -63,8 +63,18 @@ void SetMotifHints(Display* display, Window window, const FrameHints& hints) {
                   reinterpret_cast<unsigned char*>(motif), 5);
 }
 
+void SetOwner(Display* display, Window window, Window owner) {
+  XSetTransientForHint(display, window, owner);
+}
+
 void AnnounceFrameHints(Display* display, Window window, const FrameHints& hints) {
   SetMotifHints(display, window, hints);
+  if (hints.dialog) {
+    Atom type = Intern(display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(display, window, Intern(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    if (hints.owner != 0) SetOwner(display, window, hints.owner);
+  }
   Atom net_wm_state = Intern(display, "_NET_WM_STATE");
   std::vector<const char*> states;
   if (hints.skip_taskbar) {

@@ -15,6 +15,10 @@ struct FrameHints {
   bool close_button = true;   // only with a title bar: the manager's close
   bool skip_taskbar = false;  // no taskbar or pager entry
   bool above = false;         // above all ordinary windows
+  // A dialog: the manager gives it no minimise or maximise button and keeps
+  // it with its owner.
+  bool dialog = false;
+  Window owner = 0;  // the window a dialog belongs to (WM_TRANSIENT_FOR); 0: as it is
 };
 
 // Called right after FLTK has asked for the window to be mapped, before the
@@ -26,6 +30,10 @@ void AnnounceFrameHints(Display* display, Window window, const FrameHints& hints
 // Rewrites only the frame functions and decorations; FLTK rewrites them on
 // every size change of a fixed-size window.
 void SetMotifHints(Display* display, Window window, const FrameHints& hints);
+
+// Makes `window` belong to `owner` (WM_TRANSIENT_FOR), also when it is
+// already managed: the manager keeps it above its owner and with it.
+void SetOwner(Display* display, Window window, Window owner);
 
 // Puts a managed window into or out of the band above ordinary windows.
 void SetKeepAbove(Display* display, Window window, bool above);

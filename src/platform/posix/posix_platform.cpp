@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_user.h"
+#include "version.h"
 
 extern char** environ;
 
@@ -73,6 +75,75 @@ pid_t Spawn(const char* program, const std::string& argument) {
   if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environment.data()) != 0) return 0;
   started.push_back(pid);
   return pid;
+}
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config, with the home from the password database when $HOME
+// is not set. Empty when there is no home at all.
+std::string ConfigHome() {
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  if (config_home && config_home[0] == '/') return config_home;
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] == '\0') {
+    const passwd* entry = getpwuid(getuid());
+    home = entry ? entry->pw_dir : nullptr;
+  }
+  if (!home || home[0] == '\0') return "";
+  return std::string(home) + "/.config";
+}
+
+// Creates `path` and the folders above it that are missing; new ones are
+// private, as the desktop's base folders should be.
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// `path` as one argument of a desktop entry's Exec key: quoted when it holds
+// a blank or another character the entry's command-line rules reserve, with
+// '%' doubled (a field code otherwise), then escaped as the entry's string
+// values are (a backslash is written twice, control characters as \n...).
+std::string DesktopExecArgument(const std::string& path) {
+  constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+  std::string argument;
+  if (path.find_first_of(kReserved) == std::string::npos) {
+    argument = path;
+  } else {
+    argument = "\"";
+    for (char c : path) {
+      if (c == '"' || c == '`' || c == '$' || c == '\\') argument += '\\';
+      argument += c;
+    }
+    argument += '"';
+  }
+  std::string value;
+  for (char c : argument) {
+    switch (c) {
+      case '%':
+        value += "%%";
+        break;
+      case '\\':
+        value += "\\\\";
+        break;
+      case '\n':
+        value += "\\n";
+        break;
+      case '\t':
+        value += "\\t";
+        break;
+      case '\r':
+        value += "\\r";
+        break;
+      default:
+        value += c;
+    }
+  }
+  return value;
 }
 
 class PosixPlatform final : public Platform {
@@ -153,8 +224,25 @@ class PosixPlatform final : public Platform {
     return posix::ClaimSingleInstance(data_folder);
   }
 
-  // Not yet: the desktop entry comes with the installable program.
-  bool SetStartWithDesktop(bool /*on*/) override { return false; }
+  // An XDG autostart entry, ~/.config/autostart/kestrova.desktop, that
+  // names this executable by its full path.
+  bool SetStartWithDesktop(bool on) override {
+    const std::string config = ConfigHome();
+    if (config.empty()) return false;
+    const std::string folder = config + "/autostart";
+    const std::string entry = folder + "/kestrova.desktop";
+    if (!on) return ::unlink(entry.c_str()) == 0 || errno == ENOENT;
+    char executable[4096];
+    const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+    if (length <= 0) return false;
+    const std::string executable_path(executable, static_cast<size_t>(length));
+    std::string contents = "[Desktop Entry]\nType=Application\n";
+    contents += std::string("Name=") + kAppTitle + "\n";
+    contents += "Comment=Shows how long the computer has been up\n";
+    contents += "Exec=" + DesktopExecArgument(executable_path) + "\n";
+    contents += "Icon=kestrova\nTerminal=false\n";
+    return MakeFolders(folder) && ReplaceFile(entry, contents);
+  }
 
  private:
   time_t cached_second_ = -1;

@@ -1,0 +1,85 @@
+# The Options and Statistics windows and the message boxes are the display's
+# dialogs to the window manager: of the dialog type, owned by the display's
+# window. Its screenshots (the display, Options, Statistics, a message box)
+# are the ones the README shows: scripts/update-screenshots copies them.
+source "$(dirname "$0")/lib.sh"
+
+# Three sessions over the last week, so the windows have something to show.
+record() {
+  local start_epoch
+  start_epoch=$(date -d "$1" +%s)
+  printf '%s,%s,"00:%02d:%02d:00"\r\n' "$(log_time "$start_epoch")" \
+    "$(log_time $((start_epoch + $2 * 3600 + $3 * 60)))" "$2" "$3"
+}
+{
+  record "6 days ago 08:12" 9 41
+  record "3 days ago 07:55" 10 5
+  record "1 day ago 08:30" 8 47
+} >"$log"
+write_settings 1500 3000 False True False 1 0 7 30
+
+click_in() {
+  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+}
+
+# The window is a dialog owned by the display's window.
+check_dialog() {
+  local window=$1 name=$2
+  xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG$' ||
+    fail "$name is not a dialog: $(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
+  local owner
+  owner=$(xprop -id "$window" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [ -n "$owner" ] && [ $((owner)) -eq $((main)) ] ||
+    fail "$name belongs to window ${owner:-none}, not the display ($main)"
+}
+
+start_x
+start_program
+wait_main_window
+sleep 1.2  # the first tick's uptime
+screenshot guide-display "$main"
+
+click_in "$main" 20 8 3
+options=$(wait_window_named "Kestrova Options")
+check_dialog "$options" "the Options window"
+net_wm_state "$options" | grep -q SKIP_TASKBAR && fail "the Options window is not in the taskbar"
+xdotool mousemove 1000 740  # no tooltip in the picture
+sleep 1.2                   # the summary
+screenshot guide-options "$options"
+
+click_in "$options" 316 196  # Show Stats
+stats=$(wait_window_named "Kestrova Statistics")
+check_dialog "$stats" "the Statistics window"
+xdotool mousemove 1000 740
+sleep 0.5
+screenshot guide-statistics "$stats"
+click_in "$stats" 148 276  # OK
+wait_window_gone "Kestrova Statistics"
+
+click_in "$options" 236 196  # Clear
+confirm=$(wait_window_named "Confirm")
+xprop -id "$confirm" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
+  fail "the message box is not a dialog"
+xdotool mousemove 1000 740
+sleep 0.5
+screenshot guide-message-box "$confirm"
+xdotool key n
+wait_window_gone "Confirm"
+[ "$(wc -l <"$log")" -ge 3 ] || fail "No cleared the log"
+
+# Invisible mode hides the display; shown again, it is a new window, and the
+# Options window belongs to that one.
+click_in "$options" 270 118  # Invisible
+wait_window_named "Confirm" >/dev/null
+xdotool key y
+wait_window_gone "Confirm"
+wait_until 5 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name '$main_pattern'" ||
+  fail "Invisible left the display on the screen"
+click_in "$options" 270 118  # Invisible off
+wait_main_window
+sleep 0.5
+check_dialog "$options" "the Options window, with the display back"
+
+click_in "$options" 256 236  # Exit
+wait_exit 10 || fail "the program ended with status $?"
+echo "PASS $test_name"
