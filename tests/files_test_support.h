@@ -9,8 +9,8 @@
 #include "clock/Time_Functions.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
-#include "support/temp_folder.h"
 #include "support/process_state.h"
+#include "support/temp_folder.h"
 
 namespace kestrova {
 
@@ -30,9 +30,7 @@ class FilesTest : public testing::Test {
   }
 
   // The program starts anew: its trackers begin at zero.
-  static void NewProcess() {
-    ResetProcessStateForTesting();
-  }
+  static void NewProcess() { ResetProcessStateForTesting(); }
 
   std::string PathOf(const char* name) const { return (folder_.path() / name).string(); }
 

@@ -221,8 +221,7 @@ TEST_F(LogScanTest, ADamagedLineCostsOnlyItself) {
       "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"01:00:00:00\r\n",
       "#2026-03-09 12:00:00#,#2026-03-10 11:00:00,\"01:00:00:00\"\r\n",
       // Junk between records, a lone CR, bytes of no text.
-      "junk\r\n",
-      "\x01\x02\xff\xfe\n",
+      "junk\r\n", "\x01\x02\xff\xfe\n",
       "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"99999:00:00:00\"\r\n",  // does not fit
   };
   for (const char* line : damaged) {

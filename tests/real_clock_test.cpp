@@ -50,9 +50,7 @@ class RealClockTest : public testing::Test {
     SetPlatformForTesting(nullptr);
     ResetProcessStateForTesting();
   }
-  void TearDown() override {
-    ResetProcessStateForTesting();
-  }
+  void TearDown() override { ResetProcessStateForTesting(); }
 };
 
 TEST_F(RealClockTest, UptimeAgreesWithTheKernel) {

@@ -50,11 +50,7 @@ TEST_F(WindowsStartedTest, PresentTimeLessTheUptime) {
        (2 * 86400 + 3 * 3600) * 1000LL,
        {2024, 3, 8, 9, 0, 0},
        "8/3/2024  09.00.00"},
-      {"zero",
-       {2024, 3, 10, 12, 0, 0},
-       0,
-       {2024, 3, 10, 12, 0, 0},
-       "10/3/2024  12.00.00"},
+      {"zero", {2024, 3, 10, 12, 0, 0}, 0, {2024, 3, 10, 12, 0, 0}, "10/3/2024  12.00.00"},
       {"back over a leap day and a year",
        {2025, 1, 1, 0, 0, 30},
        306 * 86400000LL + 61000,
@@ -107,9 +103,13 @@ TEST_F(WindowsStartedTest, TheBootInstantInTheZoneRulesOfItsDay) {
     CivilTime start;
   } cases[] = {
       {"winter", kSpring - 3 * 3600, 3600, {2024, 3, 30, 23, 0, 0}},
-      {"booted before the spring change, asked after it", kSpring - 3600, 3 * 3600,
+      {"booted before the spring change, asked after it",
+       kSpring - 3600,
+       3 * 3600,
        {2024, 3, 31, 1, 0, 0}},
-      {"booted before the autumn change, asked after it", kAutumn - 3600, 3 * 3600,
+      {"booted before the autumn change, asked after it",
+       kAutumn - 3600,
+       3 * 3600,
        {2024, 10, 27, 2, 0, 0}},
       {"booted in the repeated hour", kAutumn + 1800, 3600, {2024, 10, 27, 2, 30, 0}},
   };

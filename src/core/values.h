@@ -78,9 +78,9 @@ class FieldReader {
 
   // Each reads the next field as that kind; ConversionError when the field
   // is missing (end of text), unterminated, or of another kind.
-  DateTime ReadDateTime();    // a #...# literal
-  std::string ReadText();     // a quoted or a plain field, as text
-  double ReadNumber();        // a plain field that is a number as a whole
+  DateTime ReadDateTime();  // a #...# literal
+  std::string ReadText();   // a quoted or a plain field, as text
+  double ReadNumber();      // a plain field that is a number as a whole
   // A plain field holding True or False (as -1 and 0) or a number.
   double ReadTruthOrNumber();
 

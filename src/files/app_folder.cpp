@@ -3,9 +3,11 @@
 // writable files of ours, in the user's own data folder, so that settings
 // and log are never silently lost.
 
+#include "files/app_folder.h"
+
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -13,14 +15,12 @@
 #include <string>
 #include <system_error>
 
-#include "files/app_folder.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 #include "version.h"
 
 namespace kestrova {
 namespace {
-
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';

@@ -1,11 +1,12 @@
 // The settings file: nine lines, one value each, read back in the same order.
 // Saved whole through ReplaceFile, so a failed save keeps the old file.
 
+#include "files/settings_file.h"
+
 #include <string>
 #include <string_view>
 
 #include "core/values.h"
-#include "files/settings_file.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 

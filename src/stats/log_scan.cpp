@@ -1,12 +1,11 @@
 // Sums a session log's records into the report periods.
 #include <limits>
-
 #include <optional>
 
 #include "clock/Time_Functions.h"
+#include "core/values.h"
 #include "files/file_text.h"
 #include "files/session_log.h"
-#include "core/values.h"
 #include "stats/stats.h"
 
 namespace kestrova {
@@ -34,7 +33,8 @@ void ScanLogText(std::string_view text, int16_t short_days, int16_t long_days,
       if (!session) return true;
       const auto age = [&] { return now() - session->start; };
       if (!AddSession(totals.all_total, totals.all_count, session->seconds)) return false;
-      if (age() < long_days && !AddSession(totals.long_total, totals.long_count, session->seconds)) {
+      if (age() < long_days &&
+          !AddSession(totals.long_total, totals.long_count, session->seconds)) {
         return false;
       }
       if (age() < short_days &&

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "ui/settings_apply.h"
 
 namespace kestrova {
 
@@ -24,24 +25,6 @@ const std::string& ArgumentText();
 // setting, puts the start time into the display's tooltip, then shows the
 // display (unless invisible) and starts its timer.
 void StartUp(const std::string& argument_text);
-
-// --- Settings ----------------------------------------------------------------
-
-// Reads the settings file and applies it through the controls, in file
-// order: position, the three sizes, keep log, on top, the two report
-// periods, then a recompute of the statistics. Stops quietly at the first
-// value that cannot be read or applied; what was applied before stays.
-// A saved position that would leave the display wholly off every screen is
-// not used: the system places the window.
-void subLoadSettings();
-
-// Writes the nine settings from the controls (creating the Options and
-// Statistics windows if they do not exist). A failure keeps the old file.
-void subSaveSettings();
-
-// True when some part of `window` lies on one of `screens`; true as well
-// when the screens are not known (empty).
-bool OnAnyScreen(const gui::Rect& window, const std::vector<gui::Rect>& screens);
 
 // --- Exit --------------------------------------------------------------------
 

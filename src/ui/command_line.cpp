@@ -13,7 +13,7 @@ namespace {
 
 // The name a user types to start the program.
 #ifdef _WIN32
-constexpr char kProgramName[] = "Kestrova";
+constexpr const char* kProgramName = kAppTitle;
 #else
 constexpr char kProgramName[] = "kestrova";
 #endif

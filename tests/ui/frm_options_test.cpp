@@ -189,11 +189,11 @@ TEST_F(FrmOptionsTest, SummaryIsRebuiltOnlyWhileShownAndKeepsItsAverage) {
 
   main.Label1.MouseUp(gui::MouseButton::kRight);  // opens the window
   main.Timer1_Timer();
-  EXPECT_EQ(options.lblUpTime.text(),
-            std::string(kStartedCaption) + "2024-03-10  11:00:00\r\n"
-            "Average UpTime: 00:00:02:30\r\n"
-            "\r\n"
-            "Current UpTime: 00:01:00:00");
+  EXPECT_EQ(options.lblUpTime.text(), std::string(kStartedCaption) +
+                                          "2024-03-10  11:00:00\r\n"
+                                          "Average UpTime: 00:00:02:30\r\n"
+                                          "\r\n"
+                                          "Current UpTime: 00:01:00:00");
 
   options.cmdOK.Click();
   EXPECT_FALSE(options.visible());
@@ -209,11 +209,11 @@ TEST_F(FrmOptionsTest, SummaryIsRebuiltOnlyWhileShownAndKeepsItsAverage) {
   ASSERT_FALSE(std::filesystem::exists(LogFile()));
   options.Show();
   main.Timer1_Timer();
-  EXPECT_EQ(options.lblUpTime.text(),
-            std::string(kStartedCaption) + "2024-03-10  11:00:00\r\n"
-            "Average UpTime: 00:00:02:30\r\n"
-            "\r\n"
-            "Current UpTime: 00:01:00:05");
+  EXPECT_EQ(options.lblUpTime.text(), std::string(kStartedCaption) +
+                                          "2024-03-10  11:00:00\r\n"
+                                          "Average UpTime: 00:00:02:30\r\n"
+                                          "\r\n"
+                                          "Current UpTime: 00:01:00:05");
   EXPECT_EQ(AverageUpTime, "00:00:02:30");
 }
 

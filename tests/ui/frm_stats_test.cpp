@@ -201,9 +201,9 @@ TEST_F(FrmStatsTest, RecomputeStoresTheBoxesRoundedAndRewritesThem) {
     const char* shown;
   };
   const Case cases[] = {
-      {"14", 14, " 14"},    {"7.5", 8, " 8"},    {"6.5", 6, " 6"},           {"-5", -5, "-5"},
-      {"  60 ", 60, " 60"}, {"&H10", 16, " 16"}, {"32767", 32767, " 32767"},
-      {"&HFFFF", -1, "-1"},  // a 16-bit pattern: -1, not an overflow
+      {"14", 14, " 14"},          {"7.5", 8, " 8"},     {"6.5", 6, " 6"},
+      {"-5", -5, "-5"},           {"  60 ", 60, " 60"}, {"&H10", 16, " 16"},
+      {"32767", 32767, " 32767"}, {"&HFFFF", -1, "-1"},  // a 16-bit pattern: -1, not an overflow
   };
   frmStats& stats = frmStats::Get();
   for (const Case& c : cases) {

@@ -16,11 +16,11 @@
 #include "stats/frmStats.h"
 #include "stats/stats.h"
 #include "support/fake_platform.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
 #include "ui/frmOptions.h"
-#include "support/process_state.h"
 
 namespace kestrova::main_window_test {
 

@@ -15,6 +15,7 @@
 #include "gui/fltk/screen_dpi.h"
 #include "gui/fltk/widgets.h"
 #include "gui/fltk/wm_hints.h"
+#include "version.h"
 
 namespace kestrova::gui::fltk {
 
@@ -103,7 +104,7 @@ FltkBackend::FltkBackend(double dpi) {
   Fl_Tooltip::font(FL_HELVETICA);
   Fl_Tooltip::size(PointsToPixels(kDefaultPoints, dpi_));
   Fl_Window::default_icon(&ProgramIcon());
-  Fl_Window::default_xclass("Kestrova");
+  Fl_Window::default_xclass(kAppTitle);
   Fl::add_system_handler(OnSystemEvent, this);
 }
 

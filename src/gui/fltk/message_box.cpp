@@ -15,6 +15,7 @@
 #include "gui/fltk/screen_dpi.h"
 #include "gui/fltk/widgets.h"
 #include "gui/fltk/wm_hints.h"
+#include "version.h"
 
 namespace kestrova::gui::fltk {
 namespace {
@@ -185,7 +186,7 @@ int RunMessageBox(const std::string& text, const std::string& title, MessageButt
   Fl_Group::current(nullptr);
   auto dialog = std::make_unique<Dialog>(win_w, win_h, buttons == MessageButtons::kOk);
   dialog->copy_label(title.c_str());
-  dialog->xclass("Kestrova");
+  dialog->xclass(kAppTitle);
   if (question) dialog->add(new QuestionIcon(margin, margin, icon_size));
   // Centre a short text on the icon's height.
   const int text_y = margin + (content_h - text_h) / 2;

@@ -258,9 +258,10 @@ class Win32Platform final : public Platform {
 
   bool ClaimSingleInstance(const std::string& data_folder) override {
     // One copy per user session: the name is the same whatever the environment says.
-    if (!ClaimName(L"Local\\Kestrova.SingleInstance")) return false;
+    const std::wstring title = Widen(kAppTitle);
+    if (!ClaimName(L"Local\\" + title + L".SingleInstance")) return false;
     // And one writer of the files in the folder, across sessions and users.
-    return ClaimName(L"Global\\Kestrova.Folder." + FolderKey(Widen(data_folder)));
+    return ClaimName(L"Global\\" + title + L".Folder." + FolderKey(Widen(data_folder)));
   }
 
   // Not yet: the desktop entry comes with the installable program.
