@@ -517,8 +517,9 @@ TEST_F(Win32BackendTest, PositionsGoBothWays) {
   Form form("frmPlace");
   form.border_style = BorderStyle::kNone;
   form.SetClientSize(1185, 255);
-  form.SetPosition(1500, 3000);
   ShowAndWait(form);
+  form.SetPosition(1500, 3000);
+  Pump(backend_, 0.2);
   HWND window = Win32Backend::WindowOf(form);
   RECT outer;
   GetWindowRect(window, &outer);
