@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The VERSIONINFO resource (type 16), its texts in UTF-16 as the system reads them.
-wrestool -x -t 16 "$exe" >"$work/version.res" || fail "no version resource"
+wrestool -x --raw -t 16 "$exe" >"$work/version.res" || fail "no version resource"
 mapfile -t texts < <(strings -el "$work/version.res")
 value_of() {
   for i in "${!texts[@]}"; do

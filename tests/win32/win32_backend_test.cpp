@@ -294,7 +294,7 @@ TEST_F(Win32BackendTest, AOneLineCaptionShowsWhole) {
   Control& frame =
       form.AddControl(ControlKind::kFrame, "frmDisplay", {3840, 840, 1575, 1215}, "Display");
   // Boxes narrower than their captions: they grow into the room around them.
-  Control& check = form.AddControl(ControlKind::kCheckBox, "chkWide", {120, 480, 600, 195},
+  Control& check = form.AddControl(ControlKind::kCheckBox, "chkWide", {120, 480, 1320, 195},
                                    "&Always on top", &frame);
   Control& label =
       form.AddControl(ControlKind::kLabel, "lblWide", {840, 480, 300, 255}, "Click to visit:");

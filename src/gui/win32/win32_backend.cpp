@@ -118,7 +118,7 @@ int CaptionWidth(const Control& control, int dpi) {
       break;
     case ControlKind::kCheckBox:
     case ControlKind::kOptionButton:
-      mark = MulDiv(22, dpi, 96);  // the box or dot, the gap and the focus mark
+      mark = MulDiv(26, dpi, 96);  // the box or dot, the gaps and the focus mark
       break;
     default:
       return 0;
