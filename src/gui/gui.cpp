@@ -36,9 +36,9 @@ Backend& CurrentBackend() {
 
 void SetBackend(Backend* backend) { g_backend = backend; }
 
-int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-               MessageIcon icon) {
-  return CurrentBackend().MessageBox(text, title, buttons, icon);
+int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                MessageIcon icon) {
+  return CurrentBackend().ShowMessage(text, title, buttons, icon);
 }
 
 // --- Control ------------------------------------------------------------------

@@ -282,8 +282,8 @@ enum class MessageIcon { kNone, kQuestion };
 enum MessageAnswer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
 
 // The system's modal message box; gives the answer's code.
-int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-               MessageIcon icon = MessageIcon::kNone);
+int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                MessageIcon icon = MessageIcon::kNone);
 
 // --- Backends ---
 
@@ -310,8 +310,8 @@ class Backend {
   // The form is being destroyed: release everything native it holds.
   virtual void Destroy(Form& form) = 0;
   virtual void BeginMoveDrag(Form& form) = 0;
-  virtual int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-                         MessageIcon icon) = 0;
+  virtual int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                          MessageIcon icon) = 0;
   // Paint the control now (realised forms only); a backend that paints
   // nothing has nothing to do.
   virtual void Refresh(Control& /*control*/) {}

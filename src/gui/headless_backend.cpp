@@ -56,8 +56,8 @@ void HeadlessBackend::Refresh(Control& control) {
   events_.push_back("refresh " + control.name() + " " + control.text());
 }
 
-int HeadlessBackend::MessageBox(const std::string& text, const std::string& title,
-                                MessageButtons buttons, MessageIcon icon) {
+int HeadlessBackend::ShowMessage(const std::string& text, const std::string& title,
+                                 MessageButtons buttons, MessageIcon icon) {
   message_boxes_.push_back({text, title, buttons, icon});
   if (!answers_.empty()) {
     const int answer = answers_.front();

@@ -54,8 +54,8 @@ class HeadlessBackend : public Backend {
   void Hide(Form& form) override;
   void Destroy(Form& form) override;
   void BeginMoveDrag(Form& form) override;
-  int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-                 MessageIcon icon) override;
+  int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                  MessageIcon icon) override;
   std::vector<Rect> ScreenRects() override { return screens_; }
   void Refresh(Control& control) override;
 

@@ -45,9 +45,9 @@ int32_t OpenFileOrLocation(std::string& target) {
     return CurrentPlatform().OpenLocation(target);
   } catch (...) {
     const ErrorReport error = CurrentError();
-    gui::MessageBox("Cannot open file or location\r\n" + error.description,
-                    "OpenFileOrLocation Error # " + std::to_string(error.number),
-                    gui::MessageButtons::kOk, gui::MessageIcon::kNone);
+    gui::ShowMessage("Cannot open file or location\r\n" + error.description,
+                     "OpenFileOrLocation Error # " + std::to_string(error.number),
+                     gui::MessageButtons::kOk, gui::MessageIcon::kNone);
     return 0;
   }
 }

@@ -164,8 +164,8 @@ void frmOptions::chkInvisible_Click() {
     frmMain::Get().Show();
     return;
   }
-  const int answer = gui::MessageBox(InvisibleModeQuestion(), "Confirm",
-                                     gui::MessageButtons::kYesNo, gui::MessageIcon::kQuestion);
+  const int answer = gui::ShowMessage(InvisibleModeQuestion(), "Confirm",
+                                      gui::MessageButtons::kYesNo, gui::MessageIcon::kQuestion);
   if (answer == gui::kAnswerYes) {
     frmMain::Get().Hide();
   } else {
@@ -177,8 +177,8 @@ void frmOptions::chkInvisible_Click() {
 void frmOptions::cmdShowLog_Click() { ViewLog(); }
 
 void frmOptions::cmdClearLog_Click() {
-  const int answer = gui::MessageBox("This will erase all log entries.  Are you sure?", "Confirm",
-                                     gui::MessageButtons::kYesNo, gui::MessageIcon::kNone);
+  const int answer = gui::ShowMessage("This will erase all log entries.  Are you sure?", "Confirm",
+                                      gui::MessageButtons::kYesNo, gui::MessageIcon::kNone);
   if (answer != gui::kAnswerNo) subClearLog();
 }
 
@@ -189,7 +189,7 @@ void frmOptions::cmdStats_Click() {
     frmStats::Get().ShowModal();
     return;
   }
-  gui::MessageBox(
+  gui::ShowMessage(
       "Can't display statistics because the log file was not found.  Make sure the \"Keep Log "
       "File\" option is checked if you want to keep track of stats.",
       "Warning", gui::MessageButtons::kOk, gui::MessageIcon::kNone);

@@ -147,8 +147,8 @@ TEST_F(MessageBoxTest, AYesNoQuestionAnsweredByAClick) {
   for (const Case& c : {Case{"&Yes", kAnswerYes}, Case{"&No", kAnswerNo}}) {
     SCOPED_TRACE(c.click);
     WhenShown when("Confirm", [&](Fl_Window& window) { ClickCentre(Button(window, c.click)); });
-    const int answer = MessageBox("Switch?\r\n\r\nReally.", "Confirm", MessageButtons::kYesNo,
-                                  MessageIcon::kQuestion);
+    const int answer = ShowMessage("Switch?\r\n\r\nReally.", "Confirm", MessageButtons::kYesNo,
+                                   MessageIcon::kQuestion);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(when.seen().title, "Confirm");
     // The icon (no text) and the text, its line ends as lines.
@@ -161,7 +161,7 @@ TEST_F(MessageBoxTest, AnOkBoxWithoutIconShowsItsTextAsWritten) {
   // '&' and '@' are no markup here.
   const std::string text = "Can't display \"Keep Log File\" & stats @ all.";
   WhenShown when("Warning", [](Fl_Window& window) { ClickCentre(Button(window, "OK")); });
-  EXPECT_EQ(MessageBox(text, "Warning", MessageButtons::kOk), kAnswerOk);
+  EXPECT_EQ(ShowMessage(text, "Warning", MessageButtons::kOk), kAnswerOk);
   EXPECT_EQ(when.seen().labels, (std::vector<std::string>{text}));
   EXPECT_EQ(when.seen().buttons, (std::vector<std::string>{"OK"}));
 }
@@ -180,7 +180,7 @@ TEST_F(MessageBoxTest, KeysAnswerAsUsersExpect) {
                         Case{MessageButtons::kOk, "Return", kAnswerOk}}) {
     SCOPED_TRACE(c.keys);
     WhenShown when("Keys", [&](Fl_Window&) { Xdotool(std::string("key ") + c.keys); });
-    EXPECT_EQ(MessageBox("Press a key.", "Keys", c.buttons), c.answer);
+    EXPECT_EQ(ShowMessage("Press a key.", "Keys", c.buttons), c.answer);
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(MessageBoxTest, AYesNoBoxCannotBeClosedOrEscaped) {
     EXPECT_TRUE(window.shown());
     ClickCentre(Button(window, "&No"));
   });
-  EXPECT_EQ(MessageBox("Still here?", "Stay", MessageButtons::kYesNo, MessageIcon::kQuestion),
+  EXPECT_EQ(ShowMessage("Still here?", "Stay", MessageButtons::kYesNo, MessageIcon::kQuestion),
             kAnswerNo);
 }
 
@@ -201,7 +201,7 @@ TEST_F(MessageBoxTest, ALongTextWrapsInsteadOfWideningTheBox) {
   std::string text;
   for (int i = 0; i < 8; ++i) text += sentence;
   WhenShown when("Long", [](Fl_Window& window) { ClickCentre(Button(window, "&Yes")); });
-  MessageBox(text, "Long", MessageButtons::kYesNo, MessageIcon::kQuestion);
+  ShowMessage(text, "Long", MessageButtons::kYesNo, MessageIcon::kQuestion);
   EXPECT_LE(when.seen().width, 600);  // 7200 twips of text, the icon and margins
   EXPECT_GT(when.seen().width, 400);
   // Every line whole inside the text's box, and the box tall enough for all.

@@ -182,11 +182,11 @@ TEST_F(GuiModelTest, GeometryOfBorderStyles) {
 
 TEST_F(GuiModelTest, MessageBoxesAnswerFromTheScript) {
   backend_.QueueAnswer(kAnswerYes);
-  EXPECT_EQ(MessageBox("Sure?", "Confirm", MessageButtons::kYesNo, MessageIcon::kQuestion),
+  EXPECT_EQ(ShowMessage("Sure?", "Confirm", MessageButtons::kYesNo, MessageIcon::kQuestion),
             kAnswerYes);
   // Unscripted: OK for an OK box, No for a question.
-  EXPECT_EQ(MessageBox("Sure?", "Confirm", MessageButtons::kYesNo), kAnswerNo);
-  EXPECT_EQ(MessageBox("Gone", "Warning", MessageButtons::kOk), kAnswerOk);
+  EXPECT_EQ(ShowMessage("Sure?", "Confirm", MessageButtons::kYesNo), kAnswerNo);
+  EXPECT_EQ(ShowMessage("Gone", "Warning", MessageButtons::kOk), kAnswerOk);
   ASSERT_EQ(backend_.message_boxes().size(), 3u);
   EXPECT_EQ(backend_.message_boxes()[0].title, "Confirm");
   EXPECT_EQ(backend_.message_boxes()[0].icon, MessageIcon::kQuestion);

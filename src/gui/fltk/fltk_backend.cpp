@@ -551,8 +551,8 @@ void FltkBackend::OnTimeout(void* data) {
 
 // --- The rest ------------------------------------------------------------------
 
-int FltkBackend::MessageBox(const std::string& text, const std::string& title,
-                            MessageButtons buttons, MessageIcon icon) {
+int FltkBackend::ShowMessage(const std::string& text, const std::string& title,
+                             MessageButtons buttons, MessageIcon icon) {
   return RunMessageBox(text, title, buttons, icon, dpi_);
 }
 

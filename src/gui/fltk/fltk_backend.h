@@ -48,8 +48,8 @@ class FltkBackend : public Backend {
   void Hide(Form& form) override;
   void Destroy(Form& form) override;
   void BeginMoveDrag(Form& form) override;
-  int MessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-                 MessageIcon icon) override;
+  int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                  MessageIcon icon) override;
   std::vector<Rect> ScreenRects() override;
   void Refresh(Control& control) override;
 

@@ -19,6 +19,12 @@
 // Ours is the method of Platform, not the system call.
 #undef ReplaceFile
 
+#if _WIN32_WINNT < 0x0602
+// Windows 7 has it, but the headers declare it only for Windows 8 and later.
+extern "C" WINBASEAPI BOOL WINAPI SystemTimeToTzSpecificLocalTimeEx(
+    const DYNAMIC_TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* universal, SYSTEMTIME* local);
+#endif
+
 namespace kestrova {
 namespace {
 
@@ -264,8 +270,37 @@ class Win32Platform final : public Platform {
     return ClaimName(L"Global\\" + title + L".Folder." + FolderKey(Widen(data_folder)));
   }
 
-  // Not yet: the desktop entry comes with the installable program.
-  bool SetStartWithDesktop(bool /*on*/) override { return false; }
+  // A value in the user's Run key naming this executable, quoted so a path
+  // with blanks stays one; removing a value that is not there succeeds.
+  bool SetStartWithDesktop(bool on) override {
+    HKEY run = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                        nullptr, 0, KEY_SET_VALUE, nullptr, &run, nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    const std::wstring name = Widen(kAppTitle);
+    LSTATUS status;
+    if (on) {
+      std::wstring path(MAX_PATH, L'\0');
+      DWORD length = 0;
+      while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
+             path.size()) {
+        path.resize(path.size() * 2);
+      }
+      path.resize(length);
+      const std::wstring command = L"\"" + path + L"\"";
+      status = length == 0
+                   ? ERROR_INVALID_DATA
+                   : RegSetValueExW(run, name.c_str(), 0, REG_SZ,
+                                    reinterpret_cast<const BYTE*>(command.c_str()),
+                                    static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    } else {
+      status = RegDeleteValueW(run, name.c_str());
+      if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
+    }
+    RegCloseKey(run);
+    return status == ERROR_SUCCESS;
+  }
 };
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "gui/win32/label_window.h"
+
+#include <string>
+
+#include "gui/win32/text.h"
+
+namespace kestrova::gui::win32 {
+namespace {
+
+struct LabelState {
+  Control* control = nullptr;
+  HFONT font = nullptr;
+  COLORREF color = RGB(0, 0, 0);
+  bool wrap = false;
+  bool centred = false;
+  bool left_pressed = false;  // a left click is under way
+};
+
+LabelState* StateOf(HWND label) {
+  return reinterpret_cast<LabelState*>(GetWindowLongPtrW(label, GWLP_USERDATA));
+}
+
+// The old text goes with the window's background under it, then the new
+// text is painted over that.
+void Repaint(HWND label) {
+  RECT area;
+  GetWindowRect(label, &area);
+  HWND parent = GetParent(label);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+  InvalidateRect(parent, &area, TRUE);
+  InvalidateRect(label, nullptr, FALSE);
+}
+
+void Paint(HWND label, LabelState& state) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(label, &paint);
+  // Transparent: labels may overlap (the Options window's link runs under
+  // the end of the line before it), and neither may wipe out the other.
+  RECT area;
+  GetClientRect(label, &area);
+  const int length = GetWindowTextLengthW(label);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GetWindowTextW(label, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  HGDIOBJ old_font = SelectObject(dc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
+  SetTextColor(dc, state.color);
+  SetBkMode(dc, TRANSPARENT);
+  // The text as given: '&' is no access key on a label.
+  UINT format = DT_NOPREFIX | DT_TOP | (state.centred ? DT_CENTER : DT_LEFT);
+  if (state.wrap) format |= DT_WORDBREAK;
+  DrawTextW(dc, text.c_str(), length, &area, format);
+  SelectObject(dc, old_font);
+  EndPaint(label, &paint);
+}
+
+// The model may destroy the label's whole form in any handler; the control
+// is looked up again after each.
+Control* ControlOf(HWND label) {
+  LabelState* state = StateOf(label);
+  return state != nullptr ? state->control : nullptr;
+}
+
+void Pressed(HWND label, MouseButton button) {
+  SetCapture(label);  // the release comes here even off the label
+  if (button == MouseButton::kLeft) StateOf(label)->left_pressed = true;
+  if (Control* control = ControlOf(label)) control->MouseDown(button);
+}
+
+void Released(HWND label, MouseButton button, LPARAM position) {
+  LabelState* state = StateOf(label);
+  const bool click = button == MouseButton::kLeft && state->left_pressed;
+  state->left_pressed = false;
+  if (GetCapture() == label) ReleaseCapture();
+  if (Control* control = ControlOf(label)) control->MouseUp(button);
+  if (!click || !IsWindow(label)) return;
+  RECT area;
+  GetClientRect(label, &area);
+  const POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  if (!PtInRect(&area, point)) return;
+  if (Control* control = ControlOf(label)) control->Click();
+}
+
+LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
+  LabelState* state = StateOf(label);
+  switch (message) {
+    case WM_NCCREATE:
+      SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new LabelState));
+      break;
+    case WM_NCDESTROY:
+      delete state;
+      SetWindowLongPtrW(label, GWLP_USERDATA, 0);
+      break;
+    case WM_PAINT:
+      Paint(label, *state);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the window's own background shows through
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wparam);
+      if (LOWORD(lparam)) Repaint(label);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state->font);
+    case WM_SETTEXT: {
+      const LRESULT result = DefWindowProcW(label, message, wparam, lparam);
+      Repaint(label);
+      return result;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      Pressed(label, MouseButton::kLeft);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      Pressed(label, MouseButton::kRight);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      Pressed(label, MouseButton::kMiddle);
+      return 0;
+    case WM_LBUTTONUP:
+      Released(label, MouseButton::kLeft, lparam);
+      return 0;
+    case WM_RBUTTONUP:
+      Released(label, MouseButton::kRight, lparam);
+      return 0;
+    case WM_MBUTTONUP:
+      Released(label, MouseButton::kMiddle, lparam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // A window move took the mouse: no click follows, as after a title-bar drag.
+      if (state != nullptr) state->left_pressed = false;
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(label, message, wparam, lparam);
+}
+
+}  // namespace
+
+const wchar_t* LabelClassName() {
+  static const wchar_t* const name = [] {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = LabelProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.lpszClassName = L"KestrovaLabel";
+    RegisterClassExW(&window_class);
+    return L"KestrovaLabel";
+  }();
+  return name;
+}
+
+void SetLabelControl(HWND label, Control* control) {
+  if (LabelState* state = StateOf(label)) state->control = control;
+}
+
+void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred) {
+  LabelState* state = StateOf(label);
+  if (state == nullptr) return;
+  state->color = color;
+  state->wrap = wrap;
+  state->centred = centred;
+  Repaint(label);
+}
+
+}  // namespace kestrova::gui::win32

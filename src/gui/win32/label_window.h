@@ -1,0 +1,22 @@
+// Our label: a child window that paints its control's text in its font and
+// colour and reports every mouse button pressed and released over it, and a
+// left click (pressed and released over it), to the model. The system's
+// static control reports no right or middle button.
+#pragma once
+
+#include <windows.h>
+
+#include "gui/gui.h"
+
+namespace kestrova::gui::win32 {
+
+// The window class's name; registered on first use.
+const wchar_t* LabelClassName();
+
+// Points the label at its control, or at nothing once the control is gone.
+void SetLabelControl(HWND label, Control* control);
+
+// The label's colour and whether it wraps its text at word breaks.
+void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred);
+
+}  // namespace kestrova::gui::win32

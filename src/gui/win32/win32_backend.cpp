@@ -1,0 +1,877 @@
+#include "gui/win32/win32_backend.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "gui/win32/dpi.h"
+#include "gui/win32/fonts.h"
+#include "gui/win32/label_window.h"
+#include "gui/win32/message_box.h"
+#include "gui/win32/resource_ids.h"
+#include "gui/win32/text.h"
+
+namespace kestrova::gui::win32 {
+
+// What the backend keeps for a realised form; form.native points here. It
+// lives until its window is gone (WM_NCDESTROY), and a little longer where a
+// message handler or a modal loop still holds it.
+struct FormState {
+  Win32Backend* backend = nullptr;
+  Form* form = nullptr;  // null once the form is destroyed
+  HWND window = nullptr;
+  HWND tooltip = nullptr;
+  int dpi = 96;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  // The position in twips the window stands at as far as we know; a model
+  // position that differs is a move to make.
+  bool position_known = false;
+  int known_left = 0;
+  int known_top = 0;
+  bool moving_from_code = false;
+  bool modal = false;
+  std::vector<HWND> disabled_for_modal;
+  HWND focus = nullptr;     // the control to focus when the window is activated again
+  std::vector<HWND> tools;  // controls the tooltip window knows
+};
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"KestrovaForm";
+constexpr wchar_t kHelperClass[] = L"KestrovaHelper";
+constexpr int kFirstControlId = 100;  // 1 and 2 are the dialog keys' IDOK and IDCANCEL
+constexpr int kTooltipWidthTwips = 6000;
+
+FormState* StateOf(const Form& form) { return static_cast<FormState*>(form.native); }
+
+FormState* StateOfWindow(HWND window) {
+  return reinterpret_cast<FormState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+COLORREF ColorOf(const Color& color) { return RGB(color.red, color.green, color.blue); }
+
+// The frame, title bar and taskbar entry each border style asks for.
+void StylesFor(const Form& form, DWORD& style, DWORD& ex_style) {
+  switch (form.border_style) {
+    case BorderStyle::kNone:
+      style = WS_POPUP;
+      ex_style = form.show_in_taskbar ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+      break;
+    case BorderStyle::kFixedSingle:
+      style = WS_OVERLAPPED | WS_CAPTION;
+      ex_style = form.show_in_taskbar ? WS_EX_APPWINDOW : 0;
+      break;
+    case BorderStyle::kFixedDialog:
+      style = WS_OVERLAPPED | WS_CAPTION;
+      ex_style = WS_EX_DLGMODALFRAME | (form.show_in_taskbar ? WS_EX_APPWINDOW : 0);
+      break;
+  }
+  if (form.control_box) style |= WS_SYSMENU;
+}
+
+// A line of text in `font` is this many pixels high.
+int LineHeight(HFONT font) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return metrics.tmHeight > 0 ? metrics.tmHeight : 1;
+}
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+// The outer size that gives `state`'s window its model's client size at its
+// dpi. Once the window exists, its own frame is measured: the system's
+// frame and title bar need not follow the dpi our layout uses.
+SIZE OuterSizeOf(const FormState& state) {
+  const Form& form = *state.form;
+  const int width = TwipsToPixels(form.client_width(), state.dpi);
+  const int height = TwipsToPixels(form.client_height(), state.dpi);
+  RECT outer;
+  RECT client;
+  if (state.window != nullptr && GetWindowRect(state.window, &outer) &&
+      GetClientRect(state.window, &client)) {
+    return SIZE{width + (outer.right - outer.left) - client.right,
+                height + (outer.bottom - outer.top) - client.bottom};
+  }
+  return OuterSize(width, height, state.style, state.ex_style, state.dpi);
+}
+
+// Pixels a one-line caption needs at `dpi`: the text (without its access
+// key mark) and a check box's or option button's mark. 0 for the kinds that
+// keep their box whatever the text, and for a label that wraps.
+int CaptionWidth(const Control& control, int dpi) {
+  int mark = 0;
+  switch (control.kind()) {
+    case ControlKind::kLabel:
+      break;
+    case ControlKind::kCheckBox:
+    case ControlKind::kOptionButton:
+      mark = MulDiv(26, dpi, 96);  // the box or dot, the gaps and the focus mark
+      break;
+    default:
+      return 0;
+  }
+  HFONT font = FontFor(control.font(), dpi);
+  const int height = TwipsToPixels(control.rect().height, dpi);
+  if (control.kind() == ControlKind::kLabel && height >= 2 * LineHeight(font)) return 0;
+  std::wstring text = Widen(control.text());
+  if (control.kind() != ControlKind::kLabel) {
+    std::wstring shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == L'&' && i + 1 < text.size()) ++i;
+      shown += text[i];
+    }
+    text = shown;
+  }
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  SIZE size{};
+  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return size.cx + mark + 1;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, RECT*, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info))
+    reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+  return TRUE;
+}
+
+}  // namespace
+
+// --- Window procedures -----------------------------------------------------------
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+  FormState* raw = StateOfWindow(window);
+  if (raw == nullptr || raw->window == nullptr) {
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+  Win32Backend& backend = *raw->backend;
+  // Any handler may destroy the form; its state stays readable until we return.
+  const auto found = backend.forms_.find(window);
+  const std::shared_ptr<FormState> keep =
+      found != backend.forms_.end() ? found->second : std::shared_ptr<FormState>();
+  FormState& state = *raw;
+
+  switch (message) {
+    case WM_COMMAND:
+      backend.OnCommand(state, wparam, lparam);
+      return 0;
+    case WM_CLOSE:
+      // The user, the task list or the system asks; the model decides.
+      if (state.form != nullptr) state.form->RequestClose();
+      return 0;
+    case WM_SYSCOMMAND:
+      // A window without a close button is not closed from the keyboard either.
+      if ((wparam & 0xFFF0) == SC_CLOSE && state.form != nullptr && !state.form->control_box) {
+        return 0;
+      }
+      break;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wparam) backend.SessionEnds();
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lparam);
+      if (!(position->flags & SWP_NOMOVE) && !state.moving_from_code && state.form != nullptr &&
+          IsWindowVisible(window)) {
+        backend.ReportMove(state);
+      }
+      break;
+    }
+    case WM_DPICHANGED:
+      if (backend.forced_dpi_ == 0 && state.form != nullptr) {
+        backend.ApplyDpi(state, HIWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      }
+      return 0;
+    case WM_CTLCOLOREDIT: {
+      const auto control = backend.controls_.find(reinterpret_cast<HWND>(lparam));
+      if (control == backend.controls_.end()) break;
+      auto* dc = reinterpret_cast<HDC>(wparam);
+      SetTextColor(dc, ColorOf(control->second->fore_color()));
+      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window, focus)) state.focus = focus;
+      } else if (!HIWORD(wparam)) {  // not minimised
+        HWND focus = state.focus != nullptr && IsChild(window, state.focus)
+                         ? state.focus
+                         : GetNextDlgTabItem(window, nullptr, FALSE);
+        SetFocus(focus != nullptr ? focus : window);
+      }
+      return 0;
+    case WM_NCDESTROY:
+      state.window = nullptr;
+      backend.forms_.erase(window);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      break;
+    }
+    case WM_TIMER:
+      if (backend != nullptr) backend->OnTimer(wparam);
+      return 0;
+    // The program may have no window shown at all (invisible mode); this one
+    // still hears the session end.
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wparam && backend != nullptr) backend->SessionEnds();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// --- The backend -----------------------------------------------------------------
+
+Win32Backend::Win32Backend(int dpi) : forced_dpi_(dpi), desktop_dpi_(dpi > 0 ? dpi : SystemDpi()) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  big_icon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KESTROVA_ICON_ID),
+                                            IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                            GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  small_icon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KESTROVA_ICON_ID),
+                                              IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                              GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+
+  WNDCLASSEXW form_class{};
+  form_class.cbSize = sizeof form_class;
+  form_class.lpfnWndProc = FormProc;
+  form_class.hInstance = instance;
+  form_class.hIcon = big_icon_;
+  form_class.hIconSm = small_icon_;
+  form_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  form_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  form_class.lpszClassName = kFormClass;
+  RegisterClassExW(&form_class);
+
+  WNDCLASSEXW helper_class{};
+  helper_class.cbSize = sizeof helper_class;
+  helper_class.lpfnWndProc = HelperProc;
+  helper_class.hInstance = instance;
+  helper_class.lpszClassName = kHelperClass;
+  RegisterClassExW(&helper_class);
+  // A top-level window (not a message-only one): the session's end is told
+  // to top-level windows, shown or not.
+  helper_ = CreateWindowExW(WS_EX_TOOLWINDOW, kHelperClass, L"Kestrova", WS_POPUP, 0, 0, 0, 0,
+                            nullptr, nullptr, instance, this);
+}
+
+Win32Backend::~Win32Backend() {
+  for (const auto& [id, timer] : timers_) {
+    KillTimer(helper_, id);
+    timer->native = nullptr;
+  }
+  DestroyWindow(helper_);
+}
+
+HWND Win32Backend::WindowOf(const Form& form) {
+  const FormState* state = StateOf(form);
+  return state != nullptr ? state->window : nullptr;
+}
+
+HWND Win32Backend::HandleOf(const Control& control) { return static_cast<HWND>(control.native); }
+
+HWND Win32Backend::TooltipOf(const Form& form) {
+  const FormState* state = StateOf(form);
+  return state != nullptr ? state->tooltip : nullptr;
+}
+
+int Win32Backend::DpiOf(const Form& form) {
+  const FormState* state = StateOf(form);
+  return state != nullptr ? state->dpi : 0;
+}
+
+void Win32Backend::MirrorInTitle(const Control& control) {
+  title_source_ = &control;
+  if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
+}
+
+// --- Message loop --------------------------------------------------------------
+
+bool Win32Backend::PumpMessage() {
+  MSG message;
+  const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+  if (got == 0) {
+    PostQuitMessage(static_cast<int>(message.wParam));  // for the loops outside this one
+    return false;
+  }
+  if (got < 0) return false;
+  Dispatch(message);
+  return true;
+}
+
+void Win32Backend::PumpWaiting() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    Dispatch(message);
+  }
+}
+
+void Win32Backend::Dispatch(MSG& message) {
+  const bool paint = message.message == WM_PAINT;
+  const HWND target = message.hwnd;
+  // Tab, the arrow keys and access keys move between controls as in a dialog.
+  HWND root = target != nullptr ? GetAncestor(target, GA_ROOT) : nullptr;
+  const bool ours = root != nullptr && forms_.count(root) != 0;
+  if (!ours || !IsDialogMessageW(root, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (paint && on_first_paint) {
+    wchar_t class_name[32];
+    if (GetClassNameW(target, class_name, 32) && lstrcmpW(class_name, LabelClassName()) == 0) {
+      const std::function<void()> report = std::move(on_first_paint);
+      on_first_paint = nullptr;
+      report();
+    }
+  }
+}
+
+// --- Forms ---------------------------------------------------------------------
+
+FormState& Win32Backend::Realise(Form& form) {
+  if (FormState* state = StateOf(form)) return *state;
+  auto owned = std::make_shared<FormState>();
+  FormState& state = *owned;
+  state.backend = this;
+  state.form = &form;
+  StylesFor(form, state.style, state.ex_style);
+
+  int x = CW_USEDEFAULT;
+  int y = CW_USEDEFAULT;
+  if (form.position_set()) {
+    x = TwipsToPixels(form.rect().left, desktop_dpi_);
+    y = TwipsToPixels(form.rect().top, desktop_dpi_);
+    state.position_known = true;
+    state.known_left = form.rect().left;
+    state.known_top = form.rect().top;
+    state.dpi = forced_dpi_ > 0 ? forced_dpi_ : DpiAtPoint(POINT{x, y});
+  } else {
+    state.dpi = forced_dpi_ > 0 ? forced_dpi_ : SystemDpi();
+  }
+  const SIZE outer = OuterSizeOf(state);
+  // The system places new windows only when they are made as overlapped
+  // windows; one without a title bar gets its own style once placed.
+  const bool place_popup = !form.position_set() && (state.style & WS_POPUP);
+  // Windows off the taskbar that have a title bar are owned by our hidden
+  // window: an owned window has no taskbar entry.
+  HWND owner = !form.show_in_taskbar && !(state.ex_style & WS_EX_TOOLWINDOW) ? helper_ : nullptr;
+  HWND window = CreateWindowExW(state.ex_style, kFormClass, Widen(form.caption()).c_str(),
+                                place_popup ? WS_OVERLAPPED : state.style, x, y, outer.cx, outer.cy,
+                                owner, nullptr, GetModuleHandleW(nullptr), &state);
+  state.window = window;
+  forms_[window] = std::move(owned);
+  form.native = &state;
+  if (place_popup) {
+    SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(state.style));
+    state.moving_from_code = true;
+    SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    state.moving_from_code = false;
+  }
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+
+  state.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(state.tooltip, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(kTooltipWidthTwips, state.dpi));
+
+  UpdateTitle(state);
+  for (const auto& control : form.controls()) RealiseControl(state, *control);
+  // The monitor it landed on may have another dpi than the one assumed.
+  if (forced_dpi_ == 0) {
+    const int dpi = WindowDpi(window);
+    if (dpi != state.dpi) ApplyDpi(state, dpi, nullptr);
+  }
+  // The frame as made may differ from the one reckoned.
+  const SIZE exact = OuterSizeOf(state);
+  state.moving_from_code = true;
+  SetWindowPos(window, nullptr, 0, 0, exact.cx, exact.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  state.moving_from_code = false;
+  if (form.top_most()) FormChanged(form, Property::kTopMost);
+  return state;
+}
+
+void Win32Backend::UpdateTitle(FormState& state) {
+  const Form& form = *state.form;
+  const std::string& text = title_source_ != nullptr && &title_source_->form() == &form
+                                ? title_source_->text()
+                                : form.caption();
+  SetWindowTextW(state.window, Widen(text).c_str());
+}
+
+void Win32Backend::Show(Form& form) {
+  FormState& state = Realise(form);
+  if (IsWindowVisible(state.window)) {
+    SetForegroundWindow(state.window);  // brought to the front, as a second opening
+    return;
+  }
+  ShowWindow(state.window, SW_SHOW);
+  if (!state.position_known) ReportMove(state);  // where the system placed it
+}
+
+void Win32Backend::ShowModal(Form& form) {
+  FormState& realised = Realise(form);
+  const std::shared_ptr<FormState> state = forms_[realised.window];
+  if (!state->modal) BeginModal(*state);
+  ShowWindow(state->window, SW_SHOW);
+  SetForegroundWindow(state->window);
+  if (!state->position_known) ReportMove(*state);
+  while (state->form != nullptr && state->window != nullptr && IsWindowVisible(state->window)) {
+    if (!PumpMessage()) break;
+  }
+  EndModal(*state);
+}
+
+void Win32Backend::BeginModal(FormState& state) {
+  state.modal = true;
+  for (const auto& [window, other] : forms_) {
+    if (window != state.window && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      state.disabled_for_modal.push_back(window);
+    }
+  }
+}
+
+void Win32Backend::EndModal(FormState& state) {
+  if (!state.modal) return;
+  state.modal = false;
+  for (HWND window : state.disabled_for_modal) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  state.disabled_for_modal.clear();
+}
+
+void Win32Backend::Hide(Form& form) {
+  FormState* state = StateOf(form);
+  if (state == nullptr) return;
+  EndModal(*state);
+  ShowWindow(state->window, SW_HIDE);
+}
+
+void Win32Backend::Destroy(Form& form) {
+  for (const auto& timer : form.timers()) {
+    const auto id = reinterpret_cast<UINT_PTR>(timer->native);
+    if (id == 0) continue;
+    KillTimer(helper_, id);
+    timers_.erase(id);
+    timer->native = nullptr;
+  }
+  if (title_source_ != nullptr && &title_source_->form() == &form) title_source_ = nullptr;
+
+  FormState* state = StateOf(form);
+  if (state == nullptr) return;
+  EndModal(*state);
+  for (const auto& control : form.controls()) {
+    if (auto* handle = static_cast<HWND>(control->native)) {
+      controls_.erase(handle);
+      if (control->kind() == ControlKind::kLabel) SetLabelControl(handle, nullptr);
+    }
+    control->native = nullptr;
+  }
+  state->form = nullptr;
+  form.native = nullptr;
+  // We may be inside one of this window's handlers; the system allows it,
+  // and the state lives on until the handler returns.
+  if (state->window != nullptr) DestroyWindow(state->window);
+}
+
+void Win32Backend::FormChanged(Form& form, Property property) {
+  FormState* state = StateOf(form);
+  if (state == nullptr) return;
+  switch (property) {
+    case Property::kText:
+      UpdateTitle(*state);
+      break;
+    case Property::kRect:
+      ApplyFormRect(*state);
+      break;
+    case Property::kTopMost:
+      SetWindowPos(state->window, form.top_most() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+      break;
+    default:
+      break;
+  }
+}
+
+void Win32Backend::ApplyFormRect(FormState& state) {
+  const Form& form = *state.form;
+  const SIZE outer = OuterSizeOf(state);
+  const bool move =
+      form.position_set() && (!state.position_known || form.rect().left != state.known_left ||
+                              form.rect().top != state.known_top);
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  if (move) {
+    state.position_known = true;
+    state.known_left = form.rect().left;
+    state.known_top = form.rect().top;
+  } else {
+    flags |= SWP_NOMOVE;
+  }
+  state.moving_from_code = true;
+  SetWindowPos(state.window, nullptr, TwipsToPixels(form.rect().left, desktop_dpi_),
+               TwipsToPixels(form.rect().top, desktop_dpi_), outer.cx, outer.cy, flags);
+  state.moving_from_code = false;
+}
+
+void Win32Backend::ApplyDpi(FormState& state, int dpi, const RECT* suggested) {
+  state.dpi = dpi;
+  for (const auto& control : state.form->controls()) {
+    if (control->native == nullptr) continue;
+    ApplyControl(state, *control, Property::kFont);
+    PlaceControl(state, *control);
+  }
+  SendMessageW(state.tooltip, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(kTooltipWidthTwips, dpi));
+  const SIZE outer = OuterSizeOf(state);
+  // The system's suggested place keeps the window under the mouse that moved it.
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (suggested == nullptr ? SWP_NOMOVE : 0);
+  SetWindowPos(state.window, nullptr, suggested ? suggested->left : 0,
+               suggested ? suggested->top : 0, outer.cx, outer.cy, flags);
+  InvalidateRect(state.window, nullptr, TRUE);
+}
+
+void Win32Backend::ReportMove(FormState& state) {
+  if (state.form == nullptr) return;
+  RECT outer;
+  if (!GetWindowRect(state.window, &outer)) return;
+  // Where our own code put it, to the pixel: keep the twips it was given.
+  if (state.position_known && TwipsToPixels(state.known_left, desktop_dpi_) == outer.left &&
+      TwipsToPixels(state.known_top, desktop_dpi_) == outer.top) {
+    return;
+  }
+  state.position_known = true;
+  state.known_left = PixelsToTwips(outer.left, desktop_dpi_);
+  state.known_top = PixelsToTwips(outer.top, desktop_dpi_);
+  state.form->MovedByUser(state.known_left, state.known_top);
+}
+
+void Win32Backend::BeginMoveDrag(Form& form) {
+  FormState* state = StateOf(form);
+  if (state == nullptr || !IsWindowVisible(state->window)) return;
+  // The system moves the window as if its title bar had been grabbed, until
+  // the button is released; the press's place goes with the message.
+  ReleaseCapture();
+  const DWORD position = GetMessagePos();
+  SendMessageW(state->window, WM_NCLBUTTONDOWN, HTCAPTION,
+               MAKELPARAM(LOWORD(position), HIWORD(position)));
+}
+
+// --- Controls ------------------------------------------------------------------
+
+void Win32Backend::RealiseControl(FormState& state, Control& control) {
+  if (control.native != nullptr) return;
+  const wchar_t* window_class = L"BUTTON";
+  DWORD style = WS_CHILD;
+  DWORD ex_style = 0;
+  switch (control.kind()) {
+    case ControlKind::kLabel:
+      window_class = LabelClassName();
+      break;
+    case ControlKind::kCommandButton:
+      style |= BS_PUSHBUTTON | WS_TABSTOP;
+      break;
+    // The model decides a check box's or option button's value: the system
+    // only reports the click.
+    case ControlKind::kCheckBox:
+      style |= BS_CHECKBOX | WS_TABSTOP;
+      break;
+    case ControlKind::kOptionButton:
+      style |= BS_RADIOBUTTON | WS_TABSTOP;
+      break;
+    case ControlKind::kTextBox:
+      window_class = L"EDIT";
+      style |= ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP;
+      ex_style = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::kFrame:
+      style |= BS_GROUPBOX;
+      break;
+  }
+  if (control.visible()) style |= WS_VISIBLE;
+  if (!control.enabled()) style |= WS_DISABLED;
+  // Made in the model's order, which is the tab order.
+  const auto id = static_cast<INT_PTR>(kFirstControlId + controls_.size());
+  setting_text_ = true;
+  HWND handle = CreateWindowExW(ex_style, window_class, Widen(control.text()).c_str(), style, 0, 0,
+                                1, 1, state.window, reinterpret_cast<HMENU>(id),
+                                GetModuleHandleW(nullptr), nullptr);
+  setting_text_ = false;
+  control.native = handle;
+  controls_[handle] = &control;
+  if (control.kind() == ControlKind::kLabel) SetLabelControl(handle, &control);
+  for (Property property :
+       {Property::kRect, Property::kFont, Property::kValue, Property::kColor, Property::kTooltip}) {
+    ApplyControl(state, control, property);
+  }
+}
+
+void Win32Backend::ControlChanged(Control& control, Property property) {
+  FormState* state = StateOf(control.form());
+  if (state == nullptr) return;
+  if (control.native == nullptr) {
+    RealiseControl(*state, control);  // added after the form was realised
+    return;
+  }
+  ApplyControl(*state, control, property);
+  if (property == Property::kText && &control == title_source_) UpdateTitle(*state);
+}
+
+void Win32Backend::PlaceControl(FormState& state, Control& control) {
+  // Twips from the form's client area, through any frames around it.
+  Rect rect = control.rect();
+  for (Control* outer = control.container(); outer != nullptr; outer = outer->container()) {
+    rect.left += outer->rect().left;
+    rect.top += outer->rect().top;
+  }
+  int left = TwipsToPixels(rect.left, state.dpi);
+  int width = TwipsToPixels(rect.width, state.dpi);
+  // A one-line caption shows whole even where the face runs a little wider
+  // than the one the window was laid out with: the box grows into the room
+  // its frame (or the window) leaves, as far as there is some.
+  const int needed = CaptionWidth(control, state.dpi);
+  if (needed > width) {
+    int room_left = 0;
+    int room_right = TwipsToPixels(control.form().client_width(), state.dpi);
+    if (const Control* frame = control.container()) {
+      room_left = TwipsToPixels(rect.left - control.rect().left, state.dpi) + 2;
+      room_right = room_left + TwipsToPixels(frame->rect().width, state.dpi) - 4;
+    }
+    const int grow = std::min(needed, std::max(width, room_right - left)) - width;
+    if (control.alignment() == Alignment::kCenter) left = std::max(room_left, left - grow / 2);
+    width += grow;
+  }
+  SetWindowPos(static_cast<HWND>(control.native), nullptr, left, TwipsToPixels(rect.top, state.dpi),
+               width, TwipsToPixels(rect.height, state.dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Backend::ApplyControl(FormState& state, Control& control, Property property) {
+  auto* handle = static_cast<HWND>(control.native);
+  const bool label = control.kind() == ControlKind::kLabel;
+  switch (property) {
+    case Property::kText:
+      setting_text_ = true;
+      SetWindowTextW(handle, Widen(control.text()).c_str());
+      setting_text_ = false;
+      if (CaptionWidth(control, state.dpi) > 0) PlaceControl(state, control);
+      break;
+    case Property::kValue:
+      if (control.kind() == ControlKind::kCheckBox ||
+          control.kind() == ControlKind::kOptionButton) {
+        SendMessageW(handle, BM_SETCHECK, control.value() != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+      }
+      break;
+    case Property::kRect:
+      PlaceControl(state, control);
+      if (control.kind() == ControlKind::kFrame) {
+        // Its controls move with it.
+        for (const auto& other : state.form->controls()) {
+          for (const Control* outer = other->container(); outer != nullptr;
+               outer = outer->container()) {
+            if (outer == &control && other->native != nullptr) PlaceControl(state, *other);
+          }
+        }
+      }
+      if (label) ApplyControl(state, control, Property::kColor);  // wrapping depends on height
+      break;
+    case Property::kFont:
+      SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control.font(), state.dpi)),
+                   TRUE);
+      if (label) ApplyControl(state, control, Property::kColor);
+      if (CaptionWidth(control, state.dpi) > 0) PlaceControl(state, control);
+      break;
+    case Property::kColor:
+      if (label) {
+        // A box with room for several lines wraps its text at word breaks;
+        // a one-line box keeps its line whole.
+        const int height = TwipsToPixels(control.rect().height, state.dpi);
+        const bool wrap = height >= 2 * LineHeight(FontFor(control.font(), state.dpi));
+        SetLabelLook(handle, ColorOf(control.fore_color()), wrap,
+                     control.alignment() == Alignment::kCenter);
+      } else {
+        InvalidateRect(handle, nullptr, TRUE);
+      }
+      break;
+    case Property::kTooltip:
+      SetTooltip(state, control);
+      break;
+    case Property::kVisible:
+      ShowWindow(handle, control.visible() ? SW_SHOWNA : SW_HIDE);
+      break;
+    case Property::kEnabled:
+      EnableWindow(handle, control.enabled() ? TRUE : FALSE);
+      break;
+    case Property::kTopMost:
+      break;
+  }
+}
+
+void Win32Backend::SetTooltip(FormState& state, Control& control) {
+  auto* handle = static_cast<HWND>(control.native);
+  std::wstring text = Widen(control.tooltip());
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = state.window;
+  tool.uId = reinterpret_cast<UINT_PTR>(handle);
+  tool.lpszText = text.data();
+  auto known = std::find(state.tools.begin(), state.tools.end(), handle);
+  if (text.empty()) {
+    if (known == state.tools.end()) return;
+    SendMessageW(state.tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    state.tools.erase(known);
+  } else if (known == state.tools.end()) {
+    SendMessageW(state.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    state.tools.push_back(handle);
+  } else {
+    SendMessageW(state.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void Win32Backend::OnCommand(FormState& state, WPARAM wparam, LPARAM lparam) {
+  const auto found = controls_.find(reinterpret_cast<HWND>(lparam));
+  if (found == controls_.end() || state.form == nullptr)
+    return;  // Enter and Escape: no meaning here
+  Control* control = found->second;
+  const HWND handle = found->first;
+  switch (HIWORD(wparam)) {
+    case BN_CLICKED: {
+      if (control->kind() == ControlKind::kTextBox || control->kind() == ControlKind::kFrame) break;
+      control->Click();
+      // The model decides the value (an option already selected stays so);
+      // the handler may also have destroyed the window, so look again.
+      const auto still = controls_.find(handle);
+      if (still != controls_.end() && still->second->kind() != ControlKind::kCommandButton) {
+        SendMessageW(handle, BM_SETCHECK, still->second->value() != 0 ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+      }
+      break;
+    }
+    case EN_CHANGE:
+      if (!setting_text_ && control->kind() == ControlKind::kTextBox) {
+        control->UserEdited(Narrow(WindowText(handle)));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Timers --------------------------------------------------------------------
+
+void Win32Backend::TimerChanged(Timer& timer) {
+  auto id = reinterpret_cast<UINT_PTR>(timer.native);
+  if (id == 0) {
+    id = next_timer_id_++;
+    timer.native = reinterpret_cast<void*>(id);
+    timers_[id] = &timer;
+  }
+  if (timer.enabled() && timer.interval_ms() > 0) {
+    // Replaces the period of a running timer, counted from now.
+    SetTimer(helper_, id, static_cast<UINT>(timer.interval_ms()), nullptr);
+  } else {
+    KillTimer(helper_, id);
+  }
+}
+
+void Win32Backend::OnTimer(UINT_PTR id) {
+  const auto found = timers_.find(id);
+  if (found == timers_.end()) {
+    KillTimer(helper_, id);  // its form is gone
+    return;
+  }
+  found->second->Tick();
+}
+
+void Win32Backend::SessionEnds() {
+  if (on_session_end) {
+    const std::function<void()> end = on_session_end;
+    end();
+  }
+}
+
+// --- The rest ------------------------------------------------------------------
+
+HWND Win32Backend::ActiveFormWindow() const {
+  HWND active = GetActiveWindow();
+  return active != nullptr && forms_.count(active) != 0 ? active : nullptr;
+}
+
+int Win32Backend::ShowMessage(const std::string& text, const std::string& title,
+                              MessageButtons buttons, MessageIcon icon) {
+  // Modal to the whole program, as every window waits for the answer.
+  HWND owner = ActiveFormWindow();
+  FormState waiting;
+  waiting.window = owner;
+  BeginModal(waiting);
+  const int answer = RunMessageBox(owner, text, title, buttons, icon);
+  EndModal(waiting);
+  return answer;
+}
+
+std::vector<Rect> Win32Backend::ScreenRects() {
+  std::vector<RECT> work_areas;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&work_areas));
+  std::vector<Rect> screens;
+  for (const RECT& area : work_areas) {
+    screens.push_back({PixelsToTwips(area.left, desktop_dpi_),
+                       PixelsToTwips(area.top, desktop_dpi_),
+                       PixelsToTwips(area.right - area.left, desktop_dpi_),
+                       PixelsToTwips(area.bottom - area.top, desktop_dpi_)});
+  }
+  return screens;
+}
+
+void Win32Backend::Refresh(Control& control) {
+  auto* handle = static_cast<HWND>(control.native);
+  if (handle == nullptr) return;
+  InvalidateRect(handle, nullptr, TRUE);
+  UpdateWindow(handle);  // paints now, not when the handler returns
+}
+
+}  // namespace kestrova::gui::win32

@@ -1,0 +1,109 @@
+// Our window-and-control layer on Win32: forms become top-level windows,
+// controls the system's child controls (labels are our own small window
+// class), timers the system's timers. The model stays the source of truth:
+// every change is mirrored onto the window, and the user's actions are
+// reported back to the model.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "gui/gui.h"
+
+namespace kestrova::gui::win32 {
+
+struct FormState;
+
+class Win32Backend : public Backend {
+ public:
+  // `dpi` 0: every window at its monitor's own dpi, following it when it
+  // moves to a monitor of another dpi. Tests pass one to see the scaling.
+  explicit Win32Backend(int dpi = 0);
+  ~Win32Backend() override;
+  Win32Backend(const Win32Backend&) = delete;
+  Win32Backend& operator=(const Win32Backend&) = delete;
+
+  // The window text of `control`'s form follows the control's text from now
+  // on. A window without a title bar has no caption to show; its text then
+  // names it in task lists and lets tools read what it shows.
+  void MirrorInTitle(const Control& control);
+
+  // Runs when the session ends (shut-down or log-off, WM_ENDSESSION), from
+  // whichever of our windows hears it first. The program ends there.
+  std::function<void()> on_session_end;
+
+  // Runs once, right after the first of our labels has been painted.
+  std::function<void()> on_first_paint;
+
+  // Waits for the next message and hands it to its window (keyboard
+  // navigation and access keys included). False once the queue is told to
+  // quit; the quit stays queued for the outer loops.
+  bool PumpMessage();
+  // Handles the messages already waiting, then returns.
+  void PumpWaiting();
+
+  // For tests: the window of a realised form, the handle of a realised
+  // control, the form's tooltip window, and the dpi the form is laid out at.
+  static HWND WindowOf(const Form& form);
+  static HWND HandleOf(const Control& control);
+  static HWND TooltipOf(const Form& form);
+  static int DpiOf(const Form& form);
+  // Twips of the desktop's coordinates are counted at this dpi.
+  int desktop_dpi() const { return desktop_dpi_; }
+
+  void FormChanged(Form& form, Property property) override;
+  void ControlChanged(Control& control, Property property) override;
+  void TimerChanged(Timer& timer) override;
+  void Show(Form& form) override;
+  void ShowModal(Form& form) override;
+  void Hide(Form& form) override;
+  void Destroy(Form& form) override;
+  void BeginMoveDrag(Form& form) override;
+  int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                  MessageIcon icon) override;
+  std::vector<Rect> ScreenRects() override;
+  void Refresh(Control& control) override;
+
+ private:
+  friend LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK HelperProc(HWND, UINT, WPARAM, LPARAM);
+
+  FormState& Realise(Form& form);
+  void RealiseControl(FormState& state, Control& control);
+  void ApplyControl(FormState& state, Control& control, Property property);
+  void PlaceControl(FormState& state, Control& control);
+  void ApplyFormRect(FormState& state);
+  void ApplyDpi(FormState& state, int dpi, const RECT* suggested);
+  void ReportMove(FormState& state);
+  void UpdateTitle(FormState& state);
+  void SetTooltip(FormState& state, Control& control);
+  // Disables our other windows while `state`'s window is modal, and
+  // enables them again; the second before the window goes, so that the
+  // system activates one of ours after it.
+  void BeginModal(FormState& state);
+  void EndModal(FormState& state);
+  void OnCommand(FormState& state, WPARAM wparam, LPARAM lparam);
+  void OnTimer(UINT_PTR id);
+  void SessionEnds();
+  void Dispatch(MSG& message);
+  // Our active form's window, if one is active.
+  HWND ActiveFormWindow() const;
+
+  int forced_dpi_;
+  int desktop_dpi_;
+  HWND helper_ = nullptr;  // hidden: timers, the session's end, owner of windows off the taskbar
+  HICON big_icon_ = nullptr;
+  HICON small_icon_ = nullptr;
+  const Control* title_source_ = nullptr;
+  bool setting_text_ = false;  // our own change of a text box, not the user's typing
+  UINT_PTR next_timer_id_ = 1;
+  std::unordered_map<UINT_PTR, Timer*> timers_;
+  std::unordered_map<HWND, Control*> controls_;
+  std::unordered_map<HWND, std::shared_ptr<FormState>> forms_;
+};
+
+}  // namespace kestrova::gui::win32

@@ -1,0 +1,125 @@
+// The Windows program: our windows on Win32, and every way the process can
+// be asked to end routed to the one exit routine.
+
+#include <windows.h>
+// After <windows.h>, which it builds on.
+#include <shellapi.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/gui.h"
+#include "gui/win32/text.h"
+#include "gui/win32/win32_backend.h"
+#include "ui/Utilities.h"
+#include "ui/command_line.h"
+#include "ui/frmMain.h"
+
+namespace {
+
+using kestrova::gui::win32::Win32Backend;
+
+// The arguments after the program's own path, as UTF-8.
+std::vector<std::string> Arguments() {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 1; wide != nullptr && i < count; ++i) {
+    arguments.push_back(kestrova::gui::win32::ToUtf8(wide[i]));
+  }
+  LocalFree(wide);
+  return arguments;
+}
+
+// A program without a console writes a switch's answer to the console it
+// was started from, if any, else to the handles it was given.
+void WriteStandard(DWORD which, const std::string& text) {
+  if (text.empty()) return;
+  HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  }
+  DWORD written = 0;
+  WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+int64_t Counter() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+// With KESTROVA_PAINT_LOG naming a file, the time from this program's entry
+// to its first painted text is appended to it (and from the process's
+// creation, which counts the loader too), for the start-up measurement.
+void LogFirstPaint(Win32Backend& backend, int64_t entry) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"KESTROVA_PAINT_LOG", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  backend.on_first_paint = [entry, log = std::wstring(path, length)] {
+    const int64_t painted = Counter();
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    const double from_entry = (painted - entry) * 1000.0 / frequency.QuadPart;
+    FILETIME created, ignored, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &ignored, &ignored, &ignored);
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) {
+      return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                                  time.dwLowDateTime);
+    };
+    const double from_creation = (ticks(now) - ticks(created)) / 10000.0;
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "entry_to_first_paint_ms %.1f creation_to_first_paint_ms %.1f\n", from_entry,
+                  from_creation);
+    HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
+    CloseHandle(file);
+  };
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  const int64_t entry = Counter();
+  const std::vector<std::string> arguments = Arguments();
+  // Switches such as --autostart do their job before any window exists.
+  std::ostringstream out;
+  std::ostringstream err;
+  if (const auto status = kestrova::RunCommandLineAction(arguments, out, err)) {
+    WriteStandard(STD_OUTPUT_HANDLE, out.str());
+    WriteStandard(STD_ERROR_HANDLE, err.str());
+    return *status;
+  }
+
+  static Win32Backend backend;
+  kestrova::gui::SetBackend(&backend);
+  // Windows shutting down or the user logging off: the settings are saved
+  // and the session logged, as on every other way out. (A close of the
+  // display, from the task list, comes as its close request.)
+  backend.on_session_end = [] { kestrova::subExitProgram(); };
+  LogFirstPaint(backend, entry);
+
+  std::vector<const char*> argv{"Kestrova"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  kestrova::SetArgumentText(kestrova::JoinArguments(static_cast<int>(argv.size()), argv.data()));
+  // Its creation is the start-up: a second copy ends inside this call.
+  kestrova::frmMain& display = kestrova::frmMain::Get();
+  backend.MirrorInTitle(display.Label1);
+
+  // The program lives until the exit routine ends it; nothing here asks the
+  // loop to quit, but if something did, that too is a way out.
+  while (backend.PumpMessage()) {
+  }
+  kestrova::subExitProgram();
+}

@@ -1,0 +1,168 @@
+# Shared by the end-to-end tests of the Windows program under Wine: a private
+# copy of the program in its own folder (which then holds its settings file
+# and log), the program started and found as a user would find its windows,
+# and the checks on its files. Sourced by each *_test.sh with the program's
+# path as $1. scripts/wine-tests provides the X server with a window manager
+# (DISPLAY), the Wine prefix and its settings (WINEPREFIX, WINE, WINESERVER).
+set -euo pipefail
+
+program_source=$(readlink -f "$1")
+test_name=$(basename "$0" .sh)
+output=${KESTROVA_TEST_OUTPUT:-/tmp/kestrova-test-output}
+screenshots="$output/screenshots"
+mkdir -p "$screenshots"
+: "${WINE:?run by scripts/wine-tests}" "${WINESERVER:?}" "${DISPLAY:?}"
+
+work=$(mktemp -d "/tmp/kestrova-wine-$test_name.XXXXXX")
+folder="$work/program"
+program="$folder/Kestrova.exe"
+mkdir -p "$folder"
+cp "$program_source" "$program"
+ini="$folder/Kestrova.ini"
+log="$folder/Kestrova.log"
+app_pid=""
+
+fail() {
+  echo "FAIL ($test_name): $*" >&2
+  exit 1
+}
+
+cleanup() {
+  local status=$?
+  # Every Wine process of the prefix is one this test started.
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [ -n "$app_pid" ]; then { wait "$app_pid"; } 2>/dev/null || true; fi
+  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "kept for inspection: $work" >&2; fi
+}
+trap cleanup EXIT
+
+wait_until() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+start_program() {
+  "$WINE" "$program" "$@" >>"$work/program.out" 2>&1 &
+  app_pid=$!
+}
+
+wait_exit() {
+  local seconds=$1
+  wait_until "$seconds" bash -c "! kill -0 $app_pid" || fail "the program did not end"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  return "$status"
+}
+
+# Our mapped X window whose title matches `pattern`. (A search can trip
+# over a window that goes while it looks; then it is asked again.)
+window_matching() {
+  xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" 2>/dev/null | head -n1 || true
+}
+
+has_window_matching() {
+  [ -n "$(window_matching "$1")" ]
+}
+
+# The display names its window with what it shows: the uptime.
+main_pattern='^([0-9]{2}:){3}[0-9]{2}$|^UpTime$'
+
+wait_main_window() {
+  wait_until 20 has_window_matching "$main_pattern" || fail "the display did not appear"
+  main=$(window_matching "$main_pattern")
+}
+
+wait_window_named() {
+  wait_until 10 has_window_matching "^$1\$" || fail "no window \"$1\" appeared"
+  window_matching "^$1\$"
+}
+
+wait_window_gone() {
+  wait_until 10 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name '^$1\$' 2>/dev/null | grep -q ." ||
+    fail "the window \"$1\" did not go"
+}
+
+shown_text() {
+  xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = "\(.*\)"$/\1/p'
+}
+
+click_in() {
+  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+}
+
+window_size() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+text_seconds() {
+  local days hours minutes seconds
+  IFS=: read -r days hours minutes seconds <<<"$1"
+  echo $(((10#$days * 86400) + (10#$hours * 3600) + (10#$minutes * 60) + 10#$seconds))
+}
+
+uptime_seconds() {
+  cut -d' ' -f1 /proc/uptime
+}
+
+# The window with its frame, cut from the whole screen; the pointer is
+# moved away first, so no tooltip covers it.
+screenshot() {
+  local name=$1 window=$2
+  xdotool mousemove 1000 740
+  sleep 0.3
+  import -window root "$work/screen.png" 2>/dev/null || return 0
+  local x y w h left right top bottom
+  read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  read -r w h < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  IFS=', ' read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+  convert "$work/screen.png" -crop "$((w + ${left:-0} + ${right:-0}))x$((h + ${top:-0} + ${bottom:-0}))+$((x - ${left:-0}))+$((y - ${top:-0}))" \
+    +repage "$screenshots/wine-$name.png" 2>/dev/null || true
+}
+
+# A settings file as the program writes it: nine CR LF lines.
+write_settings() {
+  local top=$1 left=$2 small=$3 medium=$4 large=$5 keep_log=$6 on_top=$7 short=$8 long=$9
+  printf ' %s \r\n %s \r\n%s\r\n%s\r\n%s\r\n %s \r\n %s \r\n %s \r\n %s \r\n' \
+    "$top" "$left" "$small" "$medium" "$large" "$keep_log" "$on_top" "$short" "$long" >"$ini"
+}
+
+check_settings_file() {
+  [ -f "$ini" ] || fail "no settings file"
+  local -a lines
+  mapfile -t lines <"$ini"
+  [ "${#lines[@]}" -eq 9 ] || fail "settings file has ${#lines[@]} lines"
+  local number='^( [0-9]+ |-[0-9]+ )$' word='^(True|False)$' flag='^ [01] $'
+  local -a forms=("$number" "$number" "$word" "$word" "$word" "$flag" "$flag" "$number" "$number")
+  for n in "${!lines[@]}"; do
+    local line=${lines[$n]}
+    [[ "$line" == *$'\r' ]] || fail "settings line $((n + 1)) does not end in CR LF"
+    [[ "${line%$'\r'}" =~ ${forms[$n]} ]] || fail "settings line $((n + 1)): $(printf %q "$line")"
+  done
+}
+
+# The log holds exactly `count` lines, the last one a session record of
+# this boot whose uptime fits the time it was written.
+check_session_record() {
+  local count=$1
+  [ -f "$log" ] || fail "no log file"
+  [ "$(wc -l <"$log")" -eq "$count" ] || fail "the log has $(wc -l <"$log") lines, not $count"
+  local record
+  record=$(tail -n1 "$log")
+  [[ "$record" == *$'\r' ]] || fail "the record does not end in CR LF"
+  record=${record%$'\r'}
+  local stamp='#[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?#'
+  [[ "$record" =~ ^($stamp),($stamp),\"([0-9]{2,}:[0-9]{2}:[0-9]{2}:[0-9]{2})\"$ ]] ||
+    fail "not a session record: $record"
+  local up=${BASH_REMATCH[5]}
+  local shown now_up
+  shown=$(text_seconds "$up")
+  now_up=$(uptime_seconds | cut -d. -f1)
+  [ $((now_up - shown)) -ge -2 ] && [ $((now_up - shown)) -le 15 ] ||
+    fail "the record's uptime $up is not the session's ($now_up s)"
+}

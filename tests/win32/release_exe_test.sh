@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The 32-bit release program as Explorer's properties show it: its version
+# resource names the product and version; and stripped it stays small.
+# Usage: tests/win32/release_exe_test.sh build-win-i686
+set -euo pipefail
+exe="$1/src/Kestrova.exe"
+fail() { echo "FAIL (release_exe_test): $*" >&2; exit 1; }
+[ -f "$exe" ] || fail "no $exe"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The VERSIONINFO resource (type 16), its texts in UTF-16 as the system reads them.
+wrestool -x --raw -t 16 "$exe" >"$work/version.res" || fail "no version resource"
+mapfile -t texts < <(strings -el "$work/version.res")
+value_of() {
+  for i in "${!texts[@]}"; do
+    if [ "${texts[$i]}" = "$1" ]; then echo "${texts[$((i + 1))]}"; return; fi
+  done
+}
+[ "$(value_of ProductName)" = "Kestrova" ] || fail "ProductName is [$(value_of ProductName)]"
+[ "$(value_of ProductVersion)" = "1.4.2" ] || fail "ProductVersion is [$(value_of ProductVersion)]"
+[ "$(value_of FileVersion)" = "1.4.2" ] || fail "FileVersion is [$(value_of FileVersion)]"
+# The numeric version (VS_FIXEDFILEINFO after its signature FEEF04BD): 1.4.2.0.
+fixed=$(od -An -tx1 -v "$work/version.res" | tr -d ' \n' | grep -o 'bd04effe.\{40\}')
+[ "${fixed:16:16}" = "0400010000000200" ] || fail "the file version is ${fixed:16:16}"
+# The icon, 32 x 32 and 16 x 16.
+wrestool -x -t 14 "$exe" >"$work/icon.ico" || fail "no icon"
+icotool -l "$work/icon.ico" | grep -q -- '--width=32 --height=32' || fail "no 32 x 32 icon"
+icotool -l "$work/icon.ico" | grep -q -- '--width=16 --height=16' || fail "no 16 x 16 icon"
+# A program for the graphical subsystem (2), not the console (3).
+subsystem=$(i686-w64-mingw32-objdump -p "$exe" | awk '/^Subsystem/ {print $2}')
+[ "$subsystem" = "00000002" ] || fail "subsystem $subsystem"
+
+i686-w64-mingw32-strip -o "$work/stripped.exe" "$exe"
+size=$(stat -c %s "$work/stripped.exe")
+echo "stripped i686 Kestrova.exe: $size bytes"
+[ "$size" -le 1572864 ] || fail "stripped, it is $size bytes, over 1.5 MB"
+echo "PASS release_exe_test"

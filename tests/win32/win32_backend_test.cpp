@@ -1,0 +1,557 @@
+// The Win32 backend against small forms made here: what the windows show,
+// where they are, what the user's clicks and keys report back.
+
+#include "gui/win32/win32_backend.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+// After <windows.h>, which it builds on.
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win32_test_support.h"
+
+namespace kestrova::gui::win32::testing {
+namespace {
+
+// One window with a control of every kind, some in a frame.
+struct TestForm {
+  TestForm() : form("frmTest") {
+    form.SetCaption("Layout");
+    form.border_style = BorderStyle::kFixedSingle;
+    form.SetClientSize(4500, 3000);
+    label = &form.AddControl(ControlKind::kLabel, "lblText", {150, 300, 1500, 510},
+                             "Line one\r\nLine two");
+    label->SetFont({"Tahoma", 9, true, false});
+    label->SetForeColor({0, 0, 64});
+    button = &form.AddControl(ControlKind::kCommandButton, "cmdGo", {1500, 1500, 1125, 375}, "&Go");
+    frame = &form.AddControl(ControlKind::kFrame, "frmGroup", {120, 840, 3615, 1215}, "Group");
+    check = &form.AddControl(ControlKind::kCheckBox, "chkCheck", {120, 480, 1320, 195}, "&Check",
+                             frame);
+    option0 = &form.AddControl(ControlKind::kOptionButton, "optPick", {1800, 240, 855, 255},
+                               "&First", frame, 0);
+    option1 = &form.AddControl(ControlKind::kOptionButton, "optPick", {1800, 480, 855, 255},
+                               "&Next", frame, 1);
+    text = &form.AddControl(ControlKind::kTextBox, "txtNumber", {3240, 2400, 615, 285}, "7");
+  }
+
+  Form form;
+  Control* label;
+  Control* button;
+  Control* frame;
+  Control* check;
+  Control* option0;
+  Control* option1;
+  Control* text;
+};
+
+struct Placement {
+  const char* name;
+  int index;
+  // left, top, width, height in pixels within the client area
+  int at96[4];
+  int at144[4];
+};
+
+// Controls in a frame are placed from the frame's corner.
+constexpr Placement kPlacements[] = {
+    {"lblText", 0, {10, 20, 100, 34}, {15, 30, 150, 51}},
+    {"cmdGo", 0, {100, 100, 75, 25}, {150, 150, 113, 38}},
+    {"frmGroup", 0, {8, 56, 241, 81}, {12, 84, 362, 122}},
+    {"chkCheck", 0, {16, 88, 88, 13}, {24, 132, 132, 20}},
+    {"optPick", 0, {128, 72, 57, 17}, {192, 108, 86, 26}},
+    {"optPick", 1, {128, 88, 57, 17}, {192, 132, 86, 26}},
+    {"txtNumber", 0, {216, 160, 41, 19}, {324, 240, 62, 29}},
+};
+
+void ExpectPlaced(const TestForm& test, bool at96) {
+  RECT client;
+  GetClientRect(Win32Backend::WindowOf(test.form), &client);
+  EXPECT_EQ(client.right, at96 ? 300 : 450);  // the client area, 4500 x 3000 twips
+  EXPECT_EQ(client.bottom, at96 ? 200 : 300);
+  for (const Placement& placement : kPlacements) {
+    SCOPED_TRACE(std::string(placement.name) + "(" + std::to_string(placement.index) + ")");
+    const Control* control = test.form.Find(placement.name, placement.index);
+    ASSERT_NE(control, nullptr);
+    const RECT place = PlaceOf(*control);
+    const int* expected = at96 ? placement.at96 : placement.at144;
+    EXPECT_EQ(place.left, expected[0]);
+    EXPECT_EQ(place.top, expected[1]);
+    EXPECT_EQ(place.right - place.left, expected[2]);
+    EXPECT_EQ(place.bottom - place.top, expected[3]);
+  }
+}
+
+LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+LONG_PTR ExStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64];
+  const int length = GetClassNameW(window, name, 64);
+  return std::wstring(name, length > 0 ? length : 0);
+}
+
+std::wstring TooltipText(const Control& control) {
+  wchar_t text[512] = L"";
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = Win32Backend::WindowOf(control.form());
+  tool.uId = reinterpret_cast<UINT_PTR>(Win32Backend::HandleOf(control));
+  tool.lpszText = text;
+  SendMessageW(Win32Backend::TooltipOf(control.form()), TTM_GETTEXTW, 512,
+               reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+class Win32BackendTest : public Win32Test {};
+
+class Win32BackendAt144DpiTest : public Win32Test {
+ protected:
+  Win32BackendAt144DpiTest() : Win32Test(144) {}
+};
+
+TEST_F(Win32BackendTest, ControlsShowTheirTextsInTheirFontsAtTheirPlaces) {
+  TestForm test;
+  ShowAndWait(test.form);
+  EXPECT_EQ(TextOf(Win32Backend::WindowOf(test.form)), L"Layout");
+  ExpectPlaced(test, true);
+
+  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.label)), L"Line one\r\nLine two");
+  const LOGFONTW label_font = FontOf(*test.label);
+  EXPECT_EQ(label_font.lfHeight, -12);  // 9 points
+  EXPECT_EQ(label_font.lfWeight, FW_BOLD);
+  EXPECT_STREQ(label_font.lfFaceName, L"Tahoma");
+  EXPECT_EQ(FontOf(*test.button).lfHeight, -11);  // 8.25 points
+  EXPECT_EQ(FontOf(*test.button).lfWeight, FW_NORMAL);
+  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.button)), L"&Go");
+  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.frame)), L"Group");
+  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.text)), L"7");
+
+  // The system's controls, each of its kind; the model decides the values.
+  struct Kind {
+    const Control* control;
+    const wchar_t* window_class;
+    LONG_PTR type;
+  } kinds[] = {{test.button, L"Button", BS_PUSHBUTTON},
+               {test.check, L"Button", BS_CHECKBOX},
+               {test.option0, L"Button", BS_RADIOBUTTON},
+               {test.frame, L"Button", BS_GROUPBOX},
+               {test.text, L"Edit", -1}};
+  for (const Kind& kind : kinds) {
+    HWND handle = Win32Backend::HandleOf(*kind.control);
+    SCOPED_TRACE(kind.control->name());
+    EXPECT_EQ(_wcsicmp(ClassOf(handle).c_str(), kind.window_class), 0);
+    if (kind.type >= 0) {
+      EXPECT_EQ(Style(handle) & BS_TYPEMASK, kind.type);
+    }
+  }
+}
+
+TEST_F(Win32BackendAt144DpiTest, PlacesAndFontsScaleWithTheScreen) {
+  TestForm test;
+  ShowAndWait(test.form);
+  ExpectPlaced(test, false);
+  EXPECT_EQ(FontOf(*test.label).lfHeight, -18);   // 9 points
+  EXPECT_EQ(FontOf(*test.button).lfHeight, -17);  // 8.25 points
+}
+
+TEST_F(Win32BackendTest, AMonitorOfAnotherDpiLaysTheWindowOutAgain) {
+  Win32Backend own_dpi;  // follows the monitor, as the program does
+  SetBackend(&own_dpi);
+  {
+    TestForm test;
+    test.form.Show();
+    HWND window = Win32Backend::WindowOf(test.form);
+    RECT suggested;
+    GetWindowRect(window, &suggested);
+    // What the system sends when the window is moved onto a 144 dpi monitor.
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(Win32Backend::DpiOf(test.form), 144);
+    ExpectPlaced(test, false);
+    EXPECT_EQ(FontOf(*test.button).lfHeight, -17);
+    RECT now;
+    GetWindowRect(window, &now);
+    EXPECT_EQ(now.left, suggested.left);
+    EXPECT_EQ(now.top, suggested.top);
+  }
+  SetBackend(&backend_);
+}
+
+struct BorderCase {
+  BorderStyle border;
+  bool control_box;
+  bool in_taskbar;
+  bool title_bar;
+  bool tool_window;
+  bool owned;  // owned windows have no taskbar entry
+};
+
+TEST_F(Win32BackendTest, BorderStylesGiveTheirFramesAndTaskbarEntries) {
+  const BorderCase cases[] = {
+      // The display: no title bar, no taskbar entry.
+      {BorderStyle::kNone, false, false, false, true, false},
+      // Options: a title bar without buttons, in the taskbar.
+      {BorderStyle::kFixedSingle, false, true, true, false, false},
+      // Statistics: a dialog frame with a close button, not in the taskbar.
+      {BorderStyle::kFixedDialog, true, false, true, false, true},
+  };
+  for (const BorderCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.border));
+    Form form("frmBorder");
+    form.border_style = c.border;
+    form.control_box = c.control_box;
+    form.show_in_taskbar = c.in_taskbar;
+    form.SetClientSize(2910, 4380);
+    ShowAndWait(form);
+    HWND window = Win32Backend::WindowOf(form);
+    EXPECT_EQ((Style(window) & WS_CAPTION) == WS_CAPTION, c.title_bar);
+    EXPECT_EQ((Style(window) & WS_SYSMENU) != 0, c.control_box);
+    EXPECT_EQ((Style(window) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)), 0);
+    EXPECT_EQ((ExStyle(window) & WS_EX_TOOLWINDOW) != 0, c.tool_window);
+    EXPECT_EQ((ExStyle(window) & WS_EX_APPWINDOW) != 0, c.in_taskbar);
+    EXPECT_EQ(GetWindow(window, GW_OWNER) != nullptr, c.owned);
+    EXPECT_EQ((ExStyle(window) & WS_EX_DLGMODALFRAME) != 0, c.border == BorderStyle::kFixedDialog);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 194);  // 2910 x 4380 twips
+    EXPECT_EQ(client.bottom, 292);
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+  }
+}
+
+TEST_F(Win32BackendTest, ModelChangesReachTheWindows) {
+  TestForm test;
+  ShowAndWait(test.form);
+  HWND label = Win32Backend::HandleOf(*test.label);
+
+  test.label->SetText("01:02:03:04");
+  EXPECT_EQ(TextOf(label), L"01:02:03:04");
+  test.label->SetTooltip("Started\r\nlong ago");
+  EXPECT_EQ(TooltipText(*test.label), L"Started\r\nlong ago");
+  test.label->SetTooltip("Again");
+  EXPECT_EQ(TooltipText(*test.label), L"Again");
+  test.label->SetFont({"MS Sans Serif", 6, false, true});
+  EXPECT_EQ(FontOf(*test.label).lfHeight, -8);
+  EXPECT_TRUE(FontOf(*test.label).lfUnderline);
+  test.label->SetRect({150, 150, 1410, 225});
+  const RECT place = PlaceOf(*test.label);
+  EXPECT_EQ(place.left, 10);
+  EXPECT_EQ(place.top, 10);
+  EXPECT_EQ(place.bottom - place.top, 15);
+
+  test.check->SetValue(1);
+  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.check), BM_GETCHECK, 0, 0), BST_CHECKED);
+  test.option1->SetValue(1);
+  test.option0->SetValue(1);  // clears the other option in the frame
+  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.option0), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.option1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  test.text->SetText(" 14");
+  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.text)), L" 14");
+  EXPECT_EQ(test.text->text(), " 14");  // our own change is not taken for typing
+
+  test.button->SetEnabled(false);
+  EXPECT_FALSE(IsWindowEnabled(Win32Backend::HandleOf(*test.button)));
+  test.button->SetVisible(false);
+  EXPECT_FALSE(IsWindowVisible(Win32Backend::HandleOf(*test.button)));
+
+  // Moving a frame carries its controls along.
+  test.frame->SetRect({270, 840, 3615, 1215});
+  EXPECT_EQ(PlaceOf(*test.check).left, 26);
+
+  HWND window = Win32Backend::WindowOf(test.form);
+  test.form.SetCaption("Renamed");
+  EXPECT_EQ(TextOf(window), L"Renamed");
+  test.form.SetClientSize(6000, 3000);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 400);
+
+  // Keeping on top, the display's way (no title bar, no taskbar entry).
+  Form display("frmTop");
+  display.border_style = BorderStyle::kNone;
+  display.show_in_taskbar = false;
+  display.SetClientSize(1185, 255);
+  ShowAndWait(display);
+  HWND top = Win32Backend::WindowOf(display);
+  display.SetTopMost(true);
+  EXPECT_NE(ExStyle(top) & WS_EX_TOPMOST, 0);
+  display.SetTopMost(false);
+  EXPECT_EQ(ExStyle(top) & WS_EX_TOPMOST, 0);
+
+  // A control added to a shown form appears.
+  Control& late =
+      test.form.AddControl(ControlKind::kLabel, "lblLate", {150, 2700, 1500, 255}, "Late");
+  ASSERT_NE(late.native, nullptr);
+  EXPECT_EQ(TextOf(Win32Backend::HandleOf(late)), L"Late");
+}
+
+TEST_F(Win32BackendTest, AOneLineCaptionShowsWhole) {
+  Form form("frmFit");
+  form.SetClientSize(5460, 3840);
+  Control& frame =
+      form.AddControl(ControlKind::kFrame, "frmDisplay", {3840, 840, 1575, 1215}, "Display");
+  // Boxes narrower than their captions: they grow into the room around them.
+  Control& check = form.AddControl(ControlKind::kCheckBox, "chkWide", {120, 480, 1320, 195},
+                                   "&Always on top", &frame);
+  Control& label =
+      form.AddControl(ControlKind::kLabel, "lblWide", {840, 480, 300, 255}, "Click to visit:");
+  ShowAndWait(form);
+  for (const Control* control : {&check, &label}) {
+    SCOPED_TRACE(control->name());
+    HWND handle = Win32Backend::HandleOf(*control);
+    HDC dc = GetDC(handle);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)));
+    const std::wstring text = control == &check ? L"Always on top" : L"Click to visit:";
+    SIZE size;
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(handle, dc);
+    const RECT place = PlaceOf(*control);
+    EXPECT_GE(place.right - place.left, size.cx);
+  }
+  // Never beyond the frame.
+  EXPECT_LE(PlaceOf(check).right, 361);
+}
+
+TEST_F(Win32BackendTest, TheTabOrderIsTheOrderOfTheControls) {
+  TestForm test;
+  // Tab enters a group of options at the selected one.
+  test.option1->SetValue(1);
+  ShowAndWait(test.form);
+  HWND window = Win32Backend::WindowOf(test.form);
+  std::vector<HWND> order;
+  HWND first = GetNextDlgTabItem(window, nullptr, FALSE);
+  for (HWND item = first; item != nullptr && order.size() < 10;) {
+    order.push_back(item);
+    item = GetNextDlgTabItem(window, item, FALSE);
+    if (item == first) break;
+  }
+  const std::vector<HWND> expected = {
+      Win32Backend::HandleOf(*test.button), Win32Backend::HandleOf(*test.check),
+      Win32Backend::HandleOf(*test.option1), Win32Backend::HandleOf(*test.text)};
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(Win32BackendTest, ClicksAndKeysReachTheModel) {
+  TestForm test;
+  int button_clicks = 0, check_clicks = 0, option_clicks = 0;
+  test.button->on_click = [&] { ++button_clicks; };
+  test.check->on_click = [&] { ++check_clicks; };
+  test.option0->on_click = [&] { ++option_clicks; };
+  test.option1->on_click = [&] { ++option_clicks; };
+  test.option0->SetValue(1);
+  option_clicks = 0;
+  ShowAndWait(test.form);
+
+  SendMessageW(Win32Backend::HandleOf(*test.button), BM_CLICK, 0, 0);
+  EXPECT_EQ(button_clicks, 1);
+  SendMessageW(Win32Backend::HandleOf(*test.check), BM_CLICK, 0, 0);
+  EXPECT_EQ(test.check->value(), 1);
+  EXPECT_EQ(check_clicks, 1);
+  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.check), BM_GETCHECK, 0, 0), BST_CHECKED);
+  // An option already selected stays so and runs nothing.
+  SendMessageW(Win32Backend::HandleOf(*test.option0), BM_CLICK, 0, 0);
+  EXPECT_EQ(option_clicks, 0);
+  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.option0), BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendMessageW(Win32Backend::HandleOf(*test.option1), BM_CLICK, 0, 0);
+  EXPECT_EQ(option_clicks, 1);
+  EXPECT_EQ(test.option0->value(), 0);
+
+  // A disabled button reports nothing.
+  test.button->SetEnabled(false);
+  SendMessageW(Win32Backend::HandleOf(*test.button), BM_CLICK, 0, 0);
+  EXPECT_EQ(button_clicks, 1);
+  test.button->SetEnabled(true);
+
+  // Access keys, through the message loop as the keyboard sends them.
+  HWND window = Win32Backend::WindowOf(test.form);
+  PostMessageW(window, WM_SYSCHAR, 'g', 1 << 29);
+  Pump(backend_);
+  EXPECT_EQ(button_clicks, 2);
+  PostMessageW(window, WM_SYSCHAR, 'c', 1 << 29);
+  Pump(backend_);
+  EXPECT_EQ(test.check->value(), 0);
+
+  // Typing into the text box.
+  HWND box = Win32Backend::HandleOf(*test.text);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  for (wchar_t key : std::wstring(L"14")) SendMessageW(box, WM_CHAR, key, 1);
+  EXPECT_EQ(test.text->text(), "14");
+}
+
+TEST_F(Win32BackendTest, LabelsReportEveryButtonAndALeftClick) {
+  TestForm test;
+  std::vector<std::string> events;
+  auto name = [](MouseButton button) {
+    return button == MouseButton::kLeft    ? "left"
+           : button == MouseButton::kRight ? "right"
+                                           : "middle";
+  };
+  test.label->on_mouse_down = [&](MouseButton button) {
+    events.push_back(std::string("down ") + name(button));
+  };
+  test.label->on_mouse_up = [&](MouseButton button) {
+    events.push_back(std::string("up ") + name(button));
+  };
+  test.label->on_click = [&] { events.push_back("click"); };
+  ShowAndWait(test.form);
+  HWND label = Win32Backend::HandleOf(*test.label);
+  const LPARAM inside = MAKELPARAM(5, 5);
+  const LPARAM outside = MAKELPARAM(500, 5);
+  SendMessageW(label, WM_RBUTTONDOWN, MK_RBUTTON, inside);
+  SendMessageW(label, WM_RBUTTONUP, 0, inside);
+  SendMessageW(label, WM_MBUTTONDOWN, MK_MBUTTON, inside);
+  SendMessageW(label, WM_MBUTTONUP, 0, inside);
+  SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  SendMessageW(label, WM_LBUTTONUP, 0, inside);
+  // Released off the label: no click.
+  SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  SendMessageW(label, WM_LBUTTONUP, 0, outside);
+  const std::vector<std::string> expected = {"down right", "up right",  "down middle",
+                                             "up middle",  "down left", "up left",
+                                             "click",      "down left", "up left"};
+  EXPECT_EQ(events, expected);
+}
+
+TEST_F(Win32BackendTest, HandlersMayDestroyTheirOwnForm) {
+  auto form = std::make_unique<Form>("frmGone");
+  form->SetClientSize(3000, 1500);
+  Control& button =
+      form->AddControl(ControlKind::kCommandButton, "cmdOK", {150, 150, 1000, 375}, "OK");
+  button.on_click = [&] { form.reset(); };
+  ShowAndWait(*form);
+  HWND window = Win32Backend::WindowOf(*form);
+  SendMessageW(Win32Backend::HandleOf(button), BM_CLICK, 0, 0);
+  EXPECT_EQ(form, nullptr);
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(Win32BackendTest, TimersTickShownOrNotAndStopWithTheirForm) {
+  auto form = std::make_unique<Form>("frmTimer");
+  Timer& timer = form->AddTimer();
+  int ticks = 0;
+  timer.on_tick = [&] {
+    ++ticks;
+    timer.SetInterval(30);  // the next one counted from now
+  };
+  timer.SetInterval(20);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(PumpUntil(backend_, [&] { return ticks >= 3; }));
+  timer.SetEnabled(false);
+  const int stopped = ticks;
+  Pump(backend_, 0.15);
+  EXPECT_EQ(ticks, stopped);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(PumpUntil(backend_, [&] { return ticks > stopped; }));
+  form.reset();
+  const int gone = ticks;
+  Pump(backend_, 0.15);
+  EXPECT_EQ(ticks, gone);
+}
+
+TEST_F(Win32BackendTest, AModalFormHoldsTheOthersUntilItGoes) {
+  TestForm owner;
+  ShowAndWait(owner.form);
+  Form dialog("frmDialog");
+  dialog.border_style = BorderStyle::kFixedDialog;
+  dialog.SetClientSize(3000, 1500);
+  Control& ok =
+      dialog.AddControl(ControlKind::kCommandButton, "cmdOK", {150, 150, 1000, 375}, "OK");
+  ok.on_click = [&] { dialog.Hide(); };
+  bool owner_enabled_meanwhile = true;
+  Timer& timer = owner.form.AddTimer();
+  timer.on_tick = [&] {
+    timer.SetEnabled(false);
+    owner_enabled_meanwhile = IsWindowEnabled(Win32Backend::WindowOf(owner.form));
+    PostMessageW(Win32Backend::HandleOf(ok), BM_CLICK, 0, 0);
+  };
+  timer.SetInterval(50);
+  timer.SetEnabled(true);
+  dialog.ShowModal();  // returns once OK hid it
+  EXPECT_FALSE(owner_enabled_meanwhile);
+  EXPECT_TRUE(IsWindowEnabled(Win32Backend::WindowOf(owner.form)));
+  EXPECT_FALSE(IsWindowVisible(Win32Backend::WindowOf(dialog)));
+}
+
+TEST_F(Win32BackendTest, CloseRequestsAndTheSessionsEndReachTheModel) {
+  Form plain("frmPlain");
+  plain.control_box = false;
+  plain.SetClientSize(3000, 1500);
+  Form closable("frmClosable");
+  closable.SetClientSize(3000, 1500);
+  int plain_closes = 0, closable_closes = 0, session_ends = 0;
+  plain.on_close_request = [&] { ++plain_closes; };
+  closable.on_close_request = [&] { ++closable_closes; };
+  backend_.on_session_end = [&] { ++session_ends; };
+  ShowAndWait(plain);
+  ShowAndWait(closable);
+
+  // The task list's close, and the close button or Alt+F4.
+  SendMessageW(Win32Backend::WindowOf(plain), WM_CLOSE, 0, 0);
+  SendMessageW(Win32Backend::WindowOf(closable), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(plain_closes, 1);
+  EXPECT_EQ(closable_closes, 1);
+  // A window without a close button is not closed from the keyboard.
+  SendMessageW(Win32Backend::WindowOf(plain), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(plain_closes, 1);
+
+  // Shut-down: every window agrees, and the end is told.
+  EXPECT_TRUE(SendMessageW(Win32Backend::WindowOf(plain), WM_QUERYENDSESSION, 0, 0));
+  SendMessageW(Win32Backend::WindowOf(plain), WM_ENDSESSION, FALSE, 0);  // cancelled
+  EXPECT_EQ(session_ends, 0);
+  SendMessageW(Win32Backend::WindowOf(plain), WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(session_ends, 1);
+  // With no window realised at all (invisible mode), the hidden one hears it.
+  HWND hidden = FindWindowW(L"KestrovaHelper", nullptr);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_TRUE(SendMessageW(hidden, WM_QUERYENDSESSION, 0, 0));
+  SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(session_ends, 2);
+  backend_.on_session_end = nullptr;
+}
+
+TEST_F(Win32BackendTest, PositionsGoBothWays) {
+  Form form("frmPlace");
+  form.border_style = BorderStyle::kNone;
+  form.SetClientSize(1185, 255);
+  ShowAndWait(form);
+  form.SetPosition(1500, 3000);
+  Pump(backend_, 0.2);
+  HWND window = Win32Backend::WindowOf(form);
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.left, 100);
+  EXPECT_EQ(outer.top, 200);
+  EXPECT_EQ(outer.right - outer.left, 79);
+  EXPECT_EQ(outer.bottom - outer.top, 17);
+  // Moved by someone else: the model hears of it.
+  SetWindowPos(window, nullptr, 300, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(form.rect().left, 4500);
+  EXPECT_EQ(form.rect().top, 2250);
+  EXPECT_FALSE(backend_.ScreenRects().empty());
+}
+
+TEST_F(Win32BackendTest, TheDisplaysTextCanNameItsWindow) {
+  Form form("frmMirror");
+  form.border_style = BorderStyle::kNone;
+  form.SetCaption("Kestrova");
+  form.SetClientSize(1185, 255);
+  Control& label = form.AddControl(ControlKind::kLabel, "Label1", {10, 0, 1160, 255}, "UpTime");
+  int paints = 0;
+  backend_.on_first_paint = [&] { ++paints; };
+  ShowAndWait(form);
+  backend_.MirrorInTitle(label);
+  EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"UpTime");
+  label.SetText("00:01:02:03");
+  EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"00:01:02:03");
+  EXPECT_TRUE(PumpUntil(backend_, [&] { return paints == 1; }));
+  InvalidateRect(Win32Backend::HandleOf(label), nullptr, TRUE);
+  Pump(backend_);
+  EXPECT_EQ(paints, 1);  // once only
+}
+
+}  // namespace
+}  // namespace kestrova::gui::win32::testing
