@@ -14,10 +14,12 @@
 
 #include "gui/gui.h"
 #include "gui/win32/text.h"
+#include "gui/win32/version_resource.h"
 #include "gui/win32/win32_backend.h"
 #include "ui/Utilities.h"
 #include "ui/command_line.h"
 #include "ui/frmMain.h"
+#include "ui/program_identity.h"
 
 namespace {
 
@@ -93,6 +95,11 @@ void LogFirstPaint(Win32Backend& backend, int64_t entry) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const int64_t entry = Counter();
   const std::vector<std::string> arguments = Arguments();
+  // The title and version the system shows in the file's properties.
+  if (const auto version = kestrova::gui::win32::ReadVersionResource()) {
+    kestrova::SetIdentity(
+        {version->product_name, version->major, version->minor, version->revision});
+  }
   // Switches such as --autostart do their job before any window exists.
   std::ostringstream out;
   std::ostringstream err;

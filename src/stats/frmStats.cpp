@@ -7,7 +7,7 @@
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
-#include "version.h"
+#include "ui/program_identity.h"
 
 namespace kestrova {
 namespace {
@@ -63,7 +63,7 @@ frmStats::frmStats()
       cmdOK(AddControl(ControlKind::kCommandButton, "cmdOK", {1680, 3960, 1095, 375}, "OK")),
       cmdRecompute(AddControl(ControlKind::kCommandButton, "cmdRecompute", {3360, 3960, 1095, 375},
                               "Recompute")) {
-  SetCaption(std::string(kAppTitle) + " Statistics");
+  SetCaption(Identity().title + " Statistics");
   border_style = gui::BorderStyle::kFixedDialog;
   control_box = true;
   show_in_taskbar = false;

@@ -6,6 +6,7 @@
 
 #include "boots/import_boots.h"
 #include "platform/platform.h"
+#include "ui/program_identity.h"
 #include "version.h"
 
 namespace kestrova {
@@ -112,7 +113,9 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
       return 0;
     }
     if (argument == "--version") {
-      out << kAppTitle << ' ' << kVersionText << '\n';
+      const ProgramIdentity& identity = Identity();
+      out << identity.title << ' ' << identity.major << '.' << identity.minor << '.'
+          << identity.revision << '\n';
       return 0;
     }
   }

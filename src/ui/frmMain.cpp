@@ -9,8 +9,8 @@
 #include "ui/Form_Drag_Functions.h"
 #include "ui/Utilities.h"
 #include "ui/frmOptions.h"
+#include "ui/program_identity.h"
 #include "ui/second_timer.h"
-#include "version.h"
 
 namespace kestrova {
 namespace {
@@ -39,7 +39,7 @@ frmMain::frmMain()
       Label1(AddControl(gui::ControlKind::kLabel, "Label1", {10, 0, 1160, 255}, "UpTime")),
       Timer1(AddTimer()) {
   // Never shown as a title: window lists and the window manager see it.
-  SetCaption(kAppTitle);
+  SetCaption(Identity().title);
   border_style = gui::BorderStyle::kNone;
   control_box = false;
   show_in_taskbar = false;

@@ -9,6 +9,7 @@
 #include "ui/Internet.h"
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
+#include "ui/program_identity.h"
 #include "version.h"
 
 namespace kestrova {
@@ -32,8 +33,9 @@ constexpr char kHowToEndIt[] = "using a system monitor (or the kill command) ";
 }  // namespace
 
 std::string AboutLine() {
-  return std::string(kAppTitle) + " v" + std::to_string(kVersionMajor) + "." +
-         std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision);
+  const ProgramIdentity& identity = Identity();
+  return identity.title + " v" + std::to_string(identity.major) + "." +
+         std::to_string(identity.minor) + "." + std::to_string(identity.revision);
 }
 
 std::string MakersWebPageCaption() {
@@ -43,7 +45,7 @@ std::string MakersWebPageCaption() {
 }
 
 std::string InvisibleModeQuestion() {
-  const std::string title = kAppTitle;
+  const std::string title = Identity().title;
   return std::string("Switch to invisible mode?") + kCrLf + kCrLf +
          "Running in invisible mode makes " + title +
          "'s display invisible to the user, even though the program is still running.  " +
@@ -88,7 +90,7 @@ frmOptions::frmOptions()
                           "&Show Stats")),
       cmdExit(AddControl(ControlKind::kCommandButton, "cmdExit", {3360, 3360, 975, 375}, "E&xit")),
       cmdOK(AddControl(ControlKind::kCommandButton, "cmdOK", {4440, 3360, 975, 375}, "OK")) {
-  SetCaption(std::string(kAppTitle) + " Options");
+  SetCaption(Identity().title + " Options");
   border_style = gui::BorderStyle::kFixedSingle;
   control_box = false;  // no close button: OK hides, Exit ends the program
   show_in_taskbar = true;

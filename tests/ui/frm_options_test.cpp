@@ -12,6 +12,7 @@
 #include "core/values.h"
 #include "main_window_test_support.h"
 #include "ui/frmOptions.h"
+#include "ui/program_identity.h"
 #include "version.h"
 
 namespace kestrova::main_window_test {
@@ -396,6 +397,19 @@ TEST_F(FrmOptionsTest, OkAndTheWindowManagersCloseBothOnlyHide) {
   const std::string settings = ReadBytes(SettingsFile());
   EXPECT_NE(settings.find("True\r\nFalse\r\nFalse\r\n 1 \r\n"), std::string::npos) << settings;
   EXPECT_TRUE(std::filesystem::exists(LogFile()));
+}
+
+TEST_F(FrmOptionsTest, TitleAndVersionComeFromTheProgramsIdentity) {
+  // As the Windows program reads them from its version resource.
+  const ProgramIdentity compiled_in = Identity();
+  EXPECT_EQ(compiled_in.title, kAppTitle);
+  SetIdentity({"Uptimer", 2, 5, 7});
+  Start();
+  EXPECT_EQ(AboutLine(), "Uptimer v2.5.7");
+  EXPECT_EQ(frmOptions::Get().caption(), "Uptimer Options");
+  EXPECT_EQ(frmStats::Get().caption(), "Uptimer Statistics");
+  EXPECT_NE(InvisibleModeQuestion().find("Uptimer's display"), std::string::npos);
+  SetIdentity(compiled_in);
 }
 
 TEST_F(FrmOptionsTest, ExitRunsTheExitRoutine) {
