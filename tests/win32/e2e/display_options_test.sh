@@ -88,8 +88,10 @@ rm -f "$log"
 click_in "$options" 316 196
 warning=$(wait_window_named "Warning")
 sleep 0.5
+# Wine may have made the box's X window anew once it was shown: ask again.
+warning=$(wait_window_named "Warning")
 screenshot warning "$warning"
-xdotool key --window "$warning" Return
+xdotool key --window "$warning" Return 2>/dev/null || xdotool key Return
 wait_window_gone "Warning"
 
 # Exit: the settings keep the choices.
