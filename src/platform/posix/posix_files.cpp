@@ -152,6 +152,9 @@ bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view 
       static_cast<uint64_t>(status.st_size) < offset + bytes.size()) {
     return false;
   }
+  // The cached file may sit in large pages of memory, each written back
+  // whole once touched; dropped first, the write dirties one small page.
+  ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
   // Only the data need reach the disk: the file's size does not change.
   return WriteAllAt(file.get(), bytes, offset) && ::fdatasync(file.get()) == 0 && file.Close();
 }
