@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "stats/stats.h"
 #include "support/fake_platform.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 namespace kestrova {
@@ -58,7 +59,7 @@ class LogScanTest : public ::testing::Test {
 
   void TearDown() override {
     SetPlatformForTesting(nullptr);
-    ReportDays = {0, 0};
+    ResetProcessStateForTesting();
   }
 
   void WriteLog(const std::string& text) { WriteBytes(folder_.path() / "Kestrova.log", text); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "stats/stats.h"
+#include "support/process_state.h"
 
 namespace kestrova {
 namespace {
@@ -15,7 +16,7 @@ class ReportDaysTest : public ::testing::Test {
   void TearDown() override { Reset(); }
 
   static void Reset() {
-    ReportDays = {0, 0};
+    ResetProcessStateForTesting();
     SetReportDaysSource(nullptr);
   }
 

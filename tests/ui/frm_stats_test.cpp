@@ -18,6 +18,7 @@
 #include "stats/frmStats.h"
 #include "stats/stats.h"
 #include "support/fake_platform.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 namespace kestrova {
@@ -43,7 +44,7 @@ class FrmStatsTest : public ::testing::Test {
   // A process that has not touched the window or the periods yet.
   static void Reset() {
     frmStats::Unload();
-    ReportDays = {0, 0};
+    ResetProcessStateForTesting();
     ConnectReportDaysSource();
   }
 
