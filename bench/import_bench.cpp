@@ -15,6 +15,7 @@
 #include "core/values.h"
 #include "files/File_Functions.h"
 #include "platform/platform.h"
+#include "scratch_folder_platform.h"
 #include "support/journal_fixture.h"
 
 namespace kestrova {
@@ -24,20 +25,6 @@ constexpr int kBoots = 1000;
 constexpr int64_t kFirstBoot = 1500000000;  // 2017-07-14
 constexpr int64_t kBootEvery = 86400;
 constexpr int64_t kSecondUs = 1000000;
-
-// The real platform, with the program folder a scratch folder and no other
-// copy running.
-class ScratchFolderPlatform : public PlatformWrapper {
- public:
-  explicit ScratchFolderPlatform(std::string folder)
-      : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
-  std::string ExecutableFolder() override { return folder_; }
-  std::vector<std::string> UserDataFolders() override { return {folder_}; }
-  bool ClaimSingleInstance(const std::string&) override { return true; }
-
- private:
-  std::string folder_;
-};
 
 std::string BootId(int n) {
   char id[33];

@@ -12,24 +12,13 @@
 #include "clock/Time_Functions.h"
 #include "core/values.h"
 #include "platform/platform.h"
+#include "scratch_folder_platform.h"
 #include "stats/stats.h"
 
 namespace kestrova {
 namespace {
 
 constexpr int kRecords = 32767;
-
-// The real platform, except that the program folder is a scratch folder.
-class ScratchFolderPlatform : public PlatformWrapper {
- public:
-  explicit ScratchFolderPlatform(std::string folder)
-      : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
-  std::string ExecutableFolder() override { return folder_; }
-  std::vector<std::string> UserDataFolders() override { return {folder_}; }
-
- private:
-  std::string folder_;
-};
 
 // One boot a little under every day, going back about 80 years from now,
 // with uptimes from minutes to a few over 100 days.

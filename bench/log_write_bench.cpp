@@ -15,23 +15,12 @@
 #include "core/values.h"
 #include "files/File_Functions.h"
 #include "platform/platform.h"
+#include "scratch_folder_platform.h"
 
 namespace kestrova {
 namespace {
 
 constexpr int kRecords = 32767;
-
-// The real platform, except that the program folder is a scratch folder.
-class ScratchFolderPlatform : public PlatformWrapper {
- public:
-  explicit ScratchFolderPlatform(std::string folder)
-      : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
-  std::string ExecutableFolder() override { return folder_; }
-  std::vector<std::string> UserDataFolders() override { return {folder_}; }
-
- private:
-  std::string folder_;
-};
 
 std::string FullLog() {
   const DateTime now = Now();

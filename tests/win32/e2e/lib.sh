@@ -5,6 +5,7 @@
 # path as $1. scripts/wine-tests provides the X server with a window manager
 # (DISPLAY), the Wine prefix and its settings (WINEPREFIX, WINE, WINESERVER).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/common.sh"
 
 program_source=$(readlink -f "$1")
 test_name=$(basename "$0" .sh)
@@ -35,16 +36,6 @@ cleanup() {
   if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "kept for inspection: $work" >&2; fi
 }
 trap cleanup EXIT
-
-wait_until() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 start_program() {
   "$WINE" "$program" "$@" >>"$work/program.out" 2>&1 &
@@ -100,16 +91,6 @@ window_size() {
   xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
 
-text_seconds() {
-  local days hours minutes seconds
-  IFS=: read -r days hours minutes seconds <<<"$1"
-  echo $(((10#$days * 86400) + (10#$hours * 3600) + (10#$minutes * 60) + 10#$seconds))
-}
-
-uptime_seconds() {
-  cut -d' ' -f1 /proc/uptime
-}
-
 # The window with its frame, cut from the whole screen; the pointer is
 # moved away first, so no tooltip covers it.
 screenshot() {
@@ -123,27 +104,6 @@ screenshot() {
   IFS=', ' read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
   convert "$work/screen.png" -crop "$((w + ${left:-0} + ${right:-0}))x$((h + ${top:-0} + ${bottom:-0}))+$((x - ${left:-0}))+$((y - ${top:-0}))" \
     +repage "$screenshots/wine-$name.png" 2>/dev/null || true
-}
-
-# A settings file as the program writes it: nine CR LF lines.
-write_settings() {
-  local top=$1 left=$2 small=$3 medium=$4 large=$5 keep_log=$6 on_top=$7 short=$8 long=$9
-  printf ' %s \r\n %s \r\n%s\r\n%s\r\n%s\r\n %s \r\n %s \r\n %s \r\n %s \r\n' \
-    "$top" "$left" "$small" "$medium" "$large" "$keep_log" "$on_top" "$short" "$long" >"$ini"
-}
-
-check_settings_file() {
-  [ -f "$ini" ] || fail "no settings file"
-  local -a lines
-  mapfile -t lines <"$ini"
-  [ "${#lines[@]}" -eq 9 ] || fail "settings file has ${#lines[@]} lines"
-  local number='^( [0-9]+ |-[0-9]+ )$' word='^(True|False)$' flag='^ [01] $'
-  local -a forms=("$number" "$number" "$word" "$word" "$word" "$flag" "$flag" "$number" "$number")
-  for n in "${!lines[@]}"; do
-    local line=${lines[$n]}
-    [[ "$line" == *$'\r' ]] || fail "settings line $((n + 1)) does not end in CR LF"
-    [[ "${line%$'\r'}" =~ ${forms[$n]} ]] || fail "settings line $((n + 1)): $(printf %q "$line")"
-  done
 }
 
 # The log holds exactly `count` lines, the last one a session record of
