@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#undef ReplaceFile  // a Windows macro, not our platform's call
 #endif
 
 namespace kestrova {
