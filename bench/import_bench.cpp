@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,11 +72,11 @@ void BM_ImportThousandBootsIntoThousandRecords(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc) << log;
-    std::ostringstream out, err;
+    std::string out, err;
     state.ResumeTiming();
     const int status = RunImportBoots(arguments, out, err);
-    if (status != 0 || out.str().rfind("Added 1000 past boots", 0) != 0) {
-      state.SkipWithError(("the import failed: " + out.str() + err.str()).c_str());
+    if (status != 0 || out.rfind("Added 1000 past boots", 0) != 0) {
+      state.SkipWithError(("the import failed: " + out + err).c_str());
       break;
     }
   }

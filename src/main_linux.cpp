@@ -9,8 +9,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +56,10 @@ void InstallSignalPipe() {
 // be written, from the exit hook below.
 int OnDisplayLost(Display*) { std::exit(0); }
 
+void Print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 void AtExit() {
   if (kestrova::ExitRoutineHasRun()) return;
   kestrova::RunExitRoutineOnce();  // switches to the headless backend first
@@ -67,8 +71,12 @@ void AtExit() {
 
 int main(int argc, char** argv) {
   // Switches such as --version do their job without a display or a window.
+  std::string out;
+  std::string err;
   if (const auto status = kestrova::RunCommandLineAction(
-          std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr)) {
+          std::vector<std::string>(argv + 1, argv + argc), out, err)) {
+    Print(stdout, out);
+    Print(stderr, err);
     return *status;
   }
   // Our only text boxes take numbers: the locale's compose table (thousands
@@ -80,10 +88,10 @@ int main(int argc, char** argv) {
   Display* display_connection = XOpenDisplay(nullptr);
   if (display_connection == nullptr) {
     const char* name = XDisplayName(nullptr);
-    std::cerr << kestrova::kAppTitle << ": cannot open the display"
-              << (name != nullptr && name[0] != '\0' ? std::string(" \"") + name + "\""
-                                                     : std::string(" (DISPLAY is not set)"))
-              << '\n';
+    Print(stderr, std::string(kestrova::kAppTitle) + ": cannot open the display" +
+                      (name != nullptr && name[0] != '\0' ? std::string(" \"") + name + "\""
+                                                          : std::string(" (DISPLAY is not set)")) +
+                      '\n');
     return 1;
   }
   fl_open_display(display_connection);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,11 +100,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         {version->product_name, version->major, version->minor, version->revision});
   }
   // Switches such as --autostart do their job before any window exists.
-  std::ostringstream out;
-  std::ostringstream err;
+  std::string out;
+  std::string err;
   if (const auto status = kestrova::RunCommandLineAction(arguments, out, err)) {
-    WriteStandard(STD_OUTPUT_HANDLE, out.str());
-    WriteStandard(STD_ERROR_HANDLE, err.str());
+    WriteStandard(STD_OUTPUT_HANDLE, out);
+    WriteStandard(STD_ERROR_HANDLE, err);
     return *status;
   }
 

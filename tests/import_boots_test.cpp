@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,15 +26,15 @@ class ImportBootsTest : public BootsTest {
   }
 
   int Import(bool dry_run) {
-    out_.str("");
-    err_.str("");
+    out_.clear();
+    err_.clear();
     return ImportPastBoots(found_, dry_run, out_, err_);
   }
 
   std::string log_path_;
   PastBoots found_;
-  std::ostringstream out_;
-  std::ostringstream err_;
+  std::string out_;
+  std::string err_;
 };
 
 constexpr char kFeb20[] = "#2024-02-20 10:00:00#,#2024-02-20 20:00:00#,\"00:10:00:00\"";
@@ -46,12 +45,11 @@ TEST_F(ImportBootsTest, AddsTheRecordsAndSaysHowManyFromWhenToWhen) {
   WriteBytes(log_path_, kLast);
   EXPECT_EQ(Import(false), 0);
   EXPECT_EQ(ReadBytes(log_path_), std::string(kFeb20) + "\r\n" + kMar7 + "\r\n" + kLast);
-  EXPECT_EQ(out_.str(), "Added 2 past boots (2024-02-20 to 2024-03-07) from the test journal to " +
-                            log_path_ + ".\n");
+  EXPECT_EQ(out_, "Added 2 past boots (2024-02-20 to 2024-03-07) from the test journal to " +
+                      log_path_ + ".\n");
 
   EXPECT_EQ(Import(false), 0);
-  EXPECT_EQ(out_.str(),
-            "No past boots to add: the log already holds every boot in the test journal.\n");
+  EXPECT_EQ(out_, "No past boots to add: the log already holds every boot in the test journal.\n");
   EXPECT_EQ(platform_.replace_calls, 1);
 }
 
@@ -60,15 +58,15 @@ TEST_F(ImportBootsTest, ANewLogHoldsOnlyTheImportedRecordsAndANoteIsPassedOn) {
   found_.note = "the system journal is for root";
   EXPECT_EQ(Import(false), 0);
   EXPECT_EQ(ReadBytes(log_path_), std::string(kMar7) + "\r\n");
-  EXPECT_EQ(out_.str(), "Added 1 past boot (2024-03-07) from the test journal to " + log_path_ +
-                            " (the system journal is for root).\n");
+  EXPECT_EQ(out_, "Added 1 past boot (2024-03-07) from the test journal to " + log_path_ +
+                      " (the system journal is for root).\n");
 }
 
 TEST_F(ImportBootsTest, ADryRunPrintsTheRecordsAndWritesNothing) {
   WriteBytes(log_path_, kLast);
   EXPECT_EQ(Import(true), 0);
-  EXPECT_EQ(out_.str(), std::string(kFeb20) + "\n" + kMar7 + "\n");
-  EXPECT_EQ(err_.str(),
+  EXPECT_EQ(out_, std::string(kFeb20) + "\n" + kMar7 + "\n");
+  EXPECT_EQ(err_,
             "Would add 2 past boots (2024-02-20 to 2024-03-07) from the test journal. "
             "Nothing was written.\n");
   EXPECT_EQ(ReadBytes(log_path_), kLast);
@@ -79,7 +77,7 @@ TEST_F(ImportBootsTest, NoBootsFoundSaysWhy) {
   found_.boots.clear();
   found_.problem = "the journal holds no boots";
   EXPECT_EQ(Import(false), 0);
-  EXPECT_EQ(out_.str(), "No past boots to add: the journal holds no boots.\n");
+  EXPECT_EQ(out_, "No past boots to add: the journal holds no boots.\n");
   EXPECT_FALSE(std::filesystem::exists(log_path_));
 }
 
@@ -87,25 +85,25 @@ TEST_F(ImportBootsTest, ALogThatCannotBeReadOrWrittenStaysAsItWas) {
   // Something at the log's path that is no file.
   std::filesystem::create_directory(log_path_);
   EXPECT_EQ(Import(false), 1);
-  EXPECT_EQ(err_.str(), "Cannot read " + log_path_ + ". Nothing was changed.\n");
+  EXPECT_EQ(err_, "Cannot read " + log_path_ + ". Nothing was changed.\n");
   EXPECT_EQ(platform_.replace_calls, 0);
   std::filesystem::remove(log_path_);
 
   WriteBytes(log_path_, kLast);
   platform_.fail_replace = true;
   EXPECT_EQ(Import(false), 1);
-  EXPECT_EQ(err_.str(), "Cannot write " + log_path_ + ". It was left as it was.\n");
-  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_, "Cannot write " + log_path_ + ". It was left as it was.\n");
+  EXPECT_EQ(out_, "");
   EXPECT_EQ(ReadBytes(log_path_), kLast);
 }
 
 TEST_F(ImportBootsTest, WhileAnotherCopyRunsNothingIsReadOrWritten) {
   WriteBytes(log_path_, kLast);
   platform_.claim_single_instance = false;
-  std::ostringstream out, err;
+  std::string out, err;
   EXPECT_EQ(RunImportBoots({"--import-boots"}, out, err), 1);
-  EXPECT_EQ(err.str(), "Kestrova is running: end it, then import again. Nothing was changed.\n");
-  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err, "Kestrova is running: end it, then import again. Nothing was changed.\n");
+  EXPECT_EQ(out, "");
   EXPECT_EQ(ReadBytes(log_path_), kLast);
   EXPECT_EQ(platform_.replace_calls, 0);
 }
@@ -123,9 +121,9 @@ TEST_F(ImportBootsTest, ArgumentsItDoesNotTake) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
-    std::ostringstream out, err;
+    std::string out, err;
     EXPECT_EQ(RunImportBoots(c.arguments, out, err), 2);
-    EXPECT_EQ(err.str().substr(0, std::string(c.says).size()), c.says);
+    EXPECT_EQ(err.substr(0, std::string(c.says).size()), c.says);
   }
   EXPECT_EQ(platform_.replace_calls, 0);
 }
@@ -134,17 +132,17 @@ TEST_F(ImportBootsTest, ArgumentsItDoesNotTake) {
 // The real System event log, as far as this machine has one: the command
 // runs to its end and its line matches what it did.
 TEST_F(ImportBootsTest, TheSystemEventLogIsReadToTheEnd) {
-  std::ostringstream out, err;
-  EXPECT_EQ(RunImportBoots({"--import-boots"}, out, err), 0) << err.str();
-  RecordProperty("said", out.str());
-  if (out.str().rfind("No past boots to add: the System event log", 0) == 0) {
+  std::string out, err;
+  EXPECT_EQ(RunImportBoots({"--import-boots"}, out, err), 0) << err;
+  RecordProperty("said", out);
+  if (out.rfind("No past boots to add: the System event log", 0) == 0) {
     EXPECT_FALSE(std::filesystem::exists(log_path_));
   } else {
-    EXPECT_EQ(out.str().rfind("Added ", 0), 0u) << out.str();
+    EXPECT_EQ(out.rfind("Added ", 0), 0u) << out;
     EXPECT_TRUE(std::filesystem::exists(log_path_));
   }
 
-  std::ostringstream journal_out, journal_err;
+  std::string journal_out, journal_err;
   EXPECT_EQ(
       RunImportBoots({"--import-boots", "--journal-directory", "C:\\"}, journal_out, journal_err),
       2);

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,19 +100,19 @@ TEST_F(JournalBootsTest, ImportFromJournalFilesIntoALogWithRecords) {
   WriteBytes(log_path, earlier + last);
   const std::vector<std::string> arguments = {"--import-boots", "--journal-directory",
                                               journal_.string()};
-  std::ostringstream out, err;
-  EXPECT_EQ(RunImportBoots(arguments, out, err), 0) << err.str();
+  std::string out, err;
+  EXPECT_EQ(RunImportBoots(arguments, out, err), 0) << err;
   EXPECT_EQ(ReadBytes(log_path),
             "#2024-03-01 09:00:00#,#2024-03-01 14:00:00#,\"00:05:00:00\"\r\n" + earlier +
                 "#2024-03-05 09:00:00#,#2024-03-05 10:00:00#,\"00:01:00:00\"\r\n" + last);
-  EXPECT_EQ(out.str(), "Added 2 past boots (2024-03-01 to 2024-03-05) from the journal files in " +
-                           journal_.string() + " to " + log_path + ".\n");
+  EXPECT_EQ(out, "Added 2 past boots (2024-03-01 to 2024-03-05) from the journal files in " +
+                     journal_.string() + " to " + log_path + ".\n");
 
-  std::ostringstream again;
+  std::string again;
   const std::string before = ReadBytes(log_path);
   EXPECT_EQ(RunImportBoots(arguments, again, err), 0);
   EXPECT_EQ(ReadBytes(log_path), before);
-  EXPECT_EQ(again.str(),
+  EXPECT_EQ(again,
             "No past boots to add: the log already holds every boot in the journal "
             "files in " +
                 journal_.string() + ".\n");

@@ -23,6 +23,7 @@
 #undef ReplaceFile  // a Windows macro, not our platform's call
 #endif
 
+#include "support/narrow_text.h"
 #include "support/temp_folder.h"
 #include "version.h"
 
@@ -36,21 +37,6 @@ constexpr char kTestProgram[] = "core_tests.exe";
 constexpr char kSeparator = '/';
 constexpr char kTestProgram[] = "core_tests";
 #endif
-
-// "café" as narrow text: in the ANSI code page on Windows (which depends on
-// the system's locale; empty when it has no é), as Latin-1 bytes elsewhere.
-std::string CafeInNarrowText() {
-#ifdef _WIN32
-  const bool utf8 = GetACP() == CP_UTF8;  // asking about lost characters fails there
-  BOOL lost = FALSE;
-  char narrow[16];
-  const int length = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, L"caf\u00e9", 4,
-                                         narrow, sizeof narrow, nullptr, utf8 ? nullptr : &lost);
-  return length > 0 && !lost ? std::string(narrow, static_cast<size_t>(length)) : "";
-#else
-  return "caf\xE9";
-#endif
-}
 
 // Opens by the narrow path, as the file code does, and closes before
 // returning: Windows will not delete or replace a file that is still open.

@@ -25,7 +25,7 @@ struct ImportOptions {
 
 // The options, or nullopt after saying on `err` what is wrong.
 std::optional<ImportOptions> ParseOptions(const std::vector<std::string>& arguments,
-                                          std::ostream& err) {
+                                          std::string& err) {
   ImportOptions options;
   bool has_directory = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -36,7 +36,7 @@ std::optional<ImportOptions> ParseOptions(const std::vector<std::string>& argume
     } else if (argument == kJournalDirectory || argument.rfind("--journal-directory=", 0) == 0) {
       if (argument == kJournalDirectory) {
         if (i + 1 == arguments.size()) {
-          err << kJournalDirectory << " needs a folder.\n";
+          err.append(kJournalDirectory).append(" needs a folder.\n");
           return std::nullopt;
         }
         options.journal_directory = arguments[++i];
@@ -44,18 +44,19 @@ std::optional<ImportOptions> ParseOptions(const std::vector<std::string>& argume
         options.journal_directory = argument.substr(kJournalDirectory.size() + 1);
       }
       if (options.journal_directory.empty() || has_directory) {
-        err << kJournalDirectory << " takes one folder.\n";
+        err.append(kJournalDirectory).append(" takes one folder.\n");
         return std::nullopt;
       }
       has_directory = true;
     } else {
-      err << kImport << " does not take \"" << argument << "\".\n" << ImportBootsUsage();
+      err.append(kImport).append(" does not take \"").append(argument).append("\".\n");
+      err += ImportBootsUsage();
       return std::nullopt;
     }
   }
   if (has_directory && !ReadsJournalFiles()) {
-    err << kJournalDirectory
-        << " reads systemd journal files, which only the Linux program does.\n";
+    err.append(kJournalDirectory)
+        .append(" reads systemd journal files, which only the Linux program does.\n");
     return std::nullopt;
   }
   return options;
@@ -97,22 +98,21 @@ bool AsksForImport(const std::vector<std::string>& arguments) {
   return false;
 }
 
-int RunImportBoots(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err) {
+int RunImportBoots(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
   const std::optional<ImportOptions> options = ParseOptions(arguments, err);
   if (!options) return 2;
   // The running copy is the log's one writer: an import waits for it to
   // end. A dry run writes nothing, so it may look while the copy runs.
   if (!options->dry_run && !CurrentPlatform().ClaimSingleInstance(AppFolder())) {
-    err << kAppTitle << " is running: end it, then import again. Nothing was changed.\n";
+    err.append(kAppTitle).append(" is running: end it, then import again. Nothing was changed.\n");
     return 1;
   }
   return ImportPastBoots(FindPastBoots(options->journal_directory), options->dry_run, out, err);
 }
 
-int ImportPastBoots(const PastBoots& found, bool dry_run, std::ostream& out, std::ostream& err) {
+int ImportPastBoots(const PastBoots& found, bool dry_run, std::string& out, std::string& err) {
   if (found.boots.empty()) {
-    out << "No past boots to add: " << found.problem << Note(found) << ".\n";
+    out += "No past boots to add: " + found.problem + Note(found) + ".\n";
     return 0;
   }
   std::string path;
@@ -121,31 +121,31 @@ int ImportPastBoots(const PastBoots& found, bool dry_run, std::ostream& out, std
     std::string log;
     // A log that is there but cannot be read must not be replaced.
     if (ReadWholeFile(path, log) == FileRead::kFailed) {
-      err << "Cannot read " << path << ". Nothing was changed.\n";
+      err += "Cannot read " + path + ". Nothing was changed.\n";
       return 1;
     }
     const MergedLog merged = MergeBoots(log, found.boots);
     if (merged.added.empty()) {
-      out << "No past boots to add: the log already holds every boot in " << found.source
-          << Note(found) << ".\n";
+      out += "No past boots to add: the log already holds every boot in " + found.source +
+             Note(found) + ".\n";
       return 0;
     }
     if (dry_run) {
       for (const std::string& record : merged.records) {
-        out << std::string_view(record).substr(0, record.find_first_of("\r\n")) << '\n';
+        out.append(std::string_view(record).substr(0, record.find_first_of("\r\n"))) += '\n';
       }
-      err << "Would add " << Summary(merged, found) << Note(found) << ". Nothing was written.\n";
+      err += "Would add " + Summary(merged, found) + Note(found) + ". Nothing was written.\n";
       return 0;
     }
     if (!CurrentPlatform().ReplaceFile(path, merged.text)) {
-      err << "Cannot write " << path << ". It was left as it was.\n";
+      err += "Cannot write " + path + ". It was left as it was.\n";
       return 1;
     }
-    out << "Added " << Summary(merged, found) << " to " << path << Note(found) << ".\n";
+    out += "Added " + Summary(merged, found) + " to " + path + Note(found) + ".\n";
     return 0;
   } catch (const std::exception& error) {
-    err << "Cannot import into " << (path.empty() ? "the log" : path) << " (" << error.what()
-        << "). Nothing was changed.\n";
+    err += "Cannot import into " + (path.empty() ? std::string("the log") : path) + " (" +
+           error.what() + "). Nothing was changed.\n";
     return 1;
   }
 }

@@ -2,7 +2,6 @@
 // system recorded that the log lacks, once, without a display.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,14 +17,15 @@ bool AsksForImport(const std::vector<std::string>& arguments);
 
 // Runs the import `arguments` ask for: --import-boots, optionally with
 // --journal-directory DIR (that folder's journal files instead of the
-// system's) and --dry-run (print the records, write nothing). Prints one
-// line saying what it did. Returns the exit status: 0 when done or when
-// there was nothing to add; 1 when another copy runs or the log cannot be
-// read or written, changing nothing; 2 for arguments it does not take.
-int RunImportBoots(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// system's) and --dry-run (print the records, write nothing). What it has
+// to say, one line saying what it did, is appended to `out` and `err` for
+// the caller to print. Returns the exit status: 0 when done or when there
+// was nothing to add; 1 when another copy runs or the log cannot be read or
+// written, changing nothing; 2 for arguments it does not take.
+int RunImportBoots(const std::vector<std::string>& arguments, std::string& out, std::string& err);
 
 // The import once the boots are found: merge them into the log and replace
 // it, or with `dry_run` print the records it would add. Exit status as above.
-int ImportPastBoots(const PastBoots& found, bool dry_run, std::ostream& out, std::ostream& err);
+int ImportPastBoots(const PastBoots& found, bool dry_run, std::string& out, std::string& err);
 
 }  // namespace kestrova

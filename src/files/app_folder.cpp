@@ -8,13 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <random>
 #include <string>
-#include <system_error>
 
+#include "files/file_system.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 #include "version.h"
@@ -41,14 +39,9 @@ bool CanCreateFileIn(const std::string& folder) {
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
       reinterpret_cast<uintptr_t>(&folder);
   const std::string probe = folder + kAppTitle + "-probe-" + std::to_string(salt % 1000000007u);
-  bool created;
-  {
-    std::ofstream file(probe, std::ios::binary);
-    created = file.is_open();
-  }
-  std::error_code error;
-  if (created) std::filesystem::remove(probe, error);
-  return created;
+  if (!CreateEmptyFile(probe)) return false;
+  RemoveFile(probe);
+  return true;
 }
 
 // True when both files are in `folder` and each can be written: a user who
@@ -56,11 +49,9 @@ bool CanCreateFileIn(const std::string& folder) {
 bool HoldsWritableFiles(const std::string& folder) {
   for (const char* extension : {".ini", ".log"}) {
     const std::string path = folder + kAppTitle + extension;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    if (!IsRegularFile(path)) return false;
     // Opened for writing without creating or truncating anything.
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file.is_open()) return false;
+    if (!CanOpenForUpdate(path)) return false;
   }
   return true;
 }
@@ -68,9 +59,8 @@ bool HoldsWritableFiles(const std::string& folder) {
 // A new per-user folder starts with the files the program folder holds, so
 // the history and settings a user had are not left behind.
 void SeedFrom(const std::string& program_folder, const std::string& user_folder) {
-  std::error_code error;
   for (const char* extension : {".ini", ".log"}) {
-    if (std::filesystem::exists(user_folder + kAppTitle + extension, error)) return;
+    if (PathExists(user_folder + kAppTitle + extension)) return;
   }
   for (const char* extension : {".ini", ".log"}) {
     std::string text;
@@ -86,9 +76,7 @@ std::string DecideFolder(const std::string& executable_folder) {
   }
   for (const std::string& candidate : CurrentPlatform().UserDataFolders()) {
     const std::string folder = WithTrailingSeparator(candidate);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (std::filesystem::is_directory(folder, error) && CanCreateFileIn(folder)) {
+    if (CreateFolders(folder) && CanCreateFileIn(folder)) {
       SeedFrom(executable_folder, folder);
       return folder;
     }

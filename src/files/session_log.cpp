@@ -11,16 +11,14 @@
 #include "files/session_log.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
 #include "files/app_folder.h"
+#include "files/file_system.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 
@@ -74,19 +72,15 @@ bool OverwriteLastLine(const std::string& path, const std::string& old_line,
   if (old_line.size() != new_line.size()) return false;
   uint64_t offset;
   {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.seekg(0, std::ios::end)) return false;
-    const auto size = static_cast<uint64_t>(in.tellg());
-    if (size < old_line.size()) return false;
-    offset = size - old_line.size();
+    InputFile in(path);
+    const std::optional<uint64_t> size = in.Size();
+    if (!size || *size < old_line.size()) return false;
+    offset = *size - old_line.size();
     // The line and up to three bytes before it: a line end, or the
     // byte-order mark when it is the first line.
     const uint64_t from = offset >= 3 ? offset - 3 : 0;
-    std::string tail(static_cast<size_t>(size - from), '\0');
-    if (!in.seekg(static_cast<std::streamoff>(from)) ||
-        !in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) {
-      return false;
-    }
+    std::string tail(static_cast<size_t>(*size - from), '\0');
+    if (!in.ReadAt(from, tail)) return false;
     const std::string_view before = std::string_view(tail).substr(0, offset - from);
     if (std::string_view(tail).substr(before.size()) != old_line) return false;
     const bool line_starts_here = offset == 0 || IsLineEnd(before.back()) ||
@@ -226,9 +220,8 @@ int64_t ViewLog() {
 void subClearLog() {
   try {
     const std::string path = LogPath();
-    std::error_code error;
     // Only the log file itself; never a folder someone gave its name.
-    if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+    if (IsRegularFile(path)) RemoveFile(path);
   } catch (...) {
   }
 }

@@ -75,18 +75,22 @@ bool ParseSwitches(const std::vector<std::string>& arguments, Found& found) {
   return true;
 }
 
-int StartWithDesktop(const std::string& value, std::ostream& out, std::ostream& err) {
+int StartWithDesktop(const std::string& value, std::string& out, std::string& err) {
   if (value != "on" && value != "off") {
-    err << UsageText();
+    err += UsageText();
     return 2;
   }
   const bool on = value == "on";
   if (!CurrentPlatform().SetStartWithDesktop(on)) {
-    err << kAppTitle << ": the entry that starts it with the desktop could not be "
-        << (on ? "written" : "removed") << ".\n";
+    err.append(kAppTitle)
+        .append(": the entry that starts it with the desktop could not be ")
+        .append(on ? "written" : "removed")
+        .append(".\n");
     return 1;
   }
-  out << kAppTitle << (on ? " now starts" : " no longer starts") << " with the desktop.\n";
+  out.append(kAppTitle)
+      .append(on ? " now starts" : " no longer starts")
+      .append(" with the desktop.\n");
   return 0;
 }
 
@@ -104,30 +108,30 @@ std::string UsageText() {
   return text;
 }
 
-std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments,
-                                        std::ostream& out, std::ostream& err) {
+std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments, std::string& out,
+                                        std::string& err) {
   // --help and --version answer at once, whatever else the line holds.
   for (const std::string& argument : arguments) {
     if (argument == "--help") {
-      out << UsageText();
+      out += UsageText();
       return 0;
     }
     if (argument == "--version") {
       const ProgramIdentity& identity = Identity();
-      out << identity.title << ' ' << identity.major << '.' << identity.minor << '.'
-          << identity.revision << '\n';
+      out += identity.title + ' ' + std::to_string(identity.major) + '.' +
+             std::to_string(identity.minor) + '.' + std::to_string(identity.revision) + '\n';
       return 0;
     }
   }
   Found found;
   if (!ParseSwitches(arguments, found)) {
-    err << UsageText();
+    err += UsageText();
     return 2;
   }
   // The import reads its own options, which mean nothing without it.
   if (found.count("--import-boots")) return RunImportBoots(arguments, out, err);
   if (found.count("--journal-directory") || found.count("--dry-run")) {
-    err << UsageText();
+    err += UsageText();
     return 2;
   }
   if (const auto autostart = found.find("--autostart"); autostart != found.end()) {

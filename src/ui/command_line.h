@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,8 @@ namespace kestrova {
 // The usage text --help prints (and a mistaken "--" switch prints to `err`).
 std::string UsageText();
 
-// Runs the switch `arguments` (without the program's own path) ask for.
+// Runs the switch `arguments` (without the program's own path) ask for,
+// appending what it has to say to `out` and `err` for the caller to print.
 // Returns the process's exit status when the program should end now: 0 when
 // the switch did its job, 1 when its job failed, 2 for an unknown argument
 // starting with "--" or a switch missing its value (nothing is done then).
@@ -21,7 +21,7 @@ std::string UsageText();
 // over everything else on the line; --import-boots returns the
 // import's own status (boots/import_boots.h). Needs no display and touches no file
 // unless the switch's job is to.
-std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments,
-                                        std::ostream& out, std::ostream& err);
+std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments, std::string& out,
+                                        std::string& err);
 
 }  // namespace kestrova

@@ -2,7 +2,6 @@
 // point runs before any window.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,13 @@ TEST(CommandLineImportTest, TheSwitchReachesTheImportAndItsOptionsNeedIt) {
   FakePlatform platform;
   platform.claim_single_instance = false;  // another copy runs: the import stops at once
   SetPlatformForTesting(&platform);
-  std::ostringstream out, err;
+  std::string out, err;
   EXPECT_EQ(RunCommandLineAction({"--import-boots"}, out, err), 1);
-  EXPECT_EQ(err.str().rfind("Kestrova is running", 0), 0u) << err.str();
+  EXPECT_EQ(err.rfind("Kestrova is running", 0), 0u) << err;
 
   // Without --import-boots its options are unknown switches.
   for (const char* option : {"--dry-run", "--journal-directory"}) {
-    std::ostringstream option_out, option_err;
+    std::string option_out, option_err;
     EXPECT_EQ(RunCommandLineAction({option}, option_out, option_err), 2) << option;
   }
   EXPECT_NE(UsageText().find("--import-boots [--journal-directory DIR] [--dry-run]"),

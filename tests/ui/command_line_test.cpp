@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,11 +24,8 @@ struct Outcome {
 };
 
 Outcome RunLine(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
   Outcome outcome;
-  outcome.status = RunCommandLineAction(arguments, out, err);
-  outcome.out = out.str();
-  outcome.err = err.str();
+  outcome.status = RunCommandLineAction(arguments, outcome.out, outcome.err);
   return outcome;
 }
 

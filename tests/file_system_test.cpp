@@ -1,0 +1,157 @@
+#include "files/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "files/file_text.h"
+#include "platform/platform.h"
+#include "support/narrow_text.h"
+#include "support/temp_folder.h"
+
+namespace kestrova {
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator[] = "\\";
+#else
+constexpr char kSeparator[] = "/";
+#endif
+
+class FileSystemTest : public testing::Test {
+ protected:
+  std::string PathOf(const std::string& name) const { return folder_.folder() + name; }
+
+  TempFolder folder_;
+};
+
+TEST_F(FileSystemTest, TellsWhatAPathNames) {
+  WriteBytes(PathOf("file.log"), "x");
+  std::filesystem::create_directories(PathOf("folder"));
+  const struct {
+    std::string path;
+    PathType type;
+  } cases[] = {
+      {PathOf("file.log"), PathType::kFile},
+      {PathOf("folder"), PathType::kFolder},
+      // As the folders come from the platform: ending in the separator.
+      {PathOf("folder") + kSeparator, PathType::kFolder},
+      {folder_.folder(), PathType::kFolder},
+      {PathOf("none.log"), PathType::kMissing},
+      // A file where a folder should be: nothing can be there.
+      {PathOf("file.log") + kSeparator + "x.log", PathType::kMissing},
+      {"", PathType::kMissing},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TypeOfPath(c.path), c.type) << c.path;
+    EXPECT_EQ(PathExists(c.path), c.type != PathType::kMissing) << c.path;
+    EXPECT_EQ(IsRegularFile(c.path), c.type == PathType::kFile) << c.path;
+    EXPECT_EQ(IsFolder(c.path), c.type == PathType::kFolder) << c.path;
+  }
+#ifndef _WIN32
+  // A pipe is there but is no file: reading it could wait forever.
+  ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(TypeOfPath(PathOf("pipe")), PathType::kOther);
+  std::string text;
+  EXPECT_EQ(ReadWholeFile(PathOf("pipe"), text), FileRead::kFailed);
+#endif
+}
+
+TEST_F(FileSystemTest, CreateFoldersMakesEachMissingFolderInTurn) {
+  const std::string deep = PathOf("a") + kSeparator + "b" + kSeparator + "c" + kSeparator;
+  EXPECT_TRUE(CreateFolders(deep));
+  EXPECT_TRUE(std::filesystem::is_directory(deep));
+  EXPECT_TRUE(CreateFolders(deep));  // already there
+  EXPECT_TRUE(CreateFolders(PathOf("a")));
+
+  // A file on the way: nothing can be made beneath it, and it stays a file.
+  WriteBytes(PathOf("file"), "x");
+  EXPECT_FALSE(CreateFolders(PathOf("file") + kSeparator + "d" + kSeparator));
+  EXPECT_EQ(ReadBytes(PathOf("file")), "x");
+  EXPECT_FALSE(CreateFolders(""));
+}
+
+TEST_F(FileSystemTest, NarrowNamesMeanWhatThePlatformsFileCallsTakeThemFor) {
+  const std::string name = CafeInNarrowText();
+  if (name.empty()) GTEST_SKIP() << "the narrow code page has no form for this name";
+  const std::string folder = PathOf(name) + kSeparator + name + kSeparator;
+  ASSERT_TRUE(CreateFolders(folder));
+  // The platform's own writer finds the folder by the same name...
+  ASSERT_TRUE(CurrentPlatform().ReplaceFile(folder + name + ".log", "abc\r\n"));
+  // ...and what it wrote is read back by it.
+  EXPECT_TRUE(IsRegularFile(folder + name + ".log"));
+  EXPECT_TRUE(CanOpenForUpdate(folder + name + ".log"));
+  std::string text;
+  EXPECT_EQ(ReadWholeFile(folder + name + ".log", text), FileRead::kRead);
+  EXPECT_EQ(text, "abc\r\n");
+  EXPECT_TRUE(RemoveFile(folder + name + ".log"));
+  EXPECT_FALSE(PathExists(folder + name + ".log"));
+}
+
+TEST_F(FileSystemTest, OpeningForUpdateNeitherCreatesNorTruncates) {
+  WriteBytes(PathOf("kept.ini"), "30\r\n");
+  EXPECT_TRUE(CanOpenForUpdate(PathOf("kept.ini")));
+  EXPECT_EQ(ReadBytes(PathOf("kept.ini")), "30\r\n");
+
+  EXPECT_FALSE(CanOpenForUpdate(PathOf("none.ini")));
+  EXPECT_FALSE(PathExists(PathOf("none.ini")));
+  EXPECT_FALSE(CanOpenForUpdate(folder_.folder()));
+
+  // The probe, by contrast, empties what is there.
+  EXPECT_TRUE(CreateEmptyFile(PathOf("kept.ini")));
+  EXPECT_EQ(ReadBytes(PathOf("kept.ini")), "");
+  EXPECT_FALSE(CreateEmptyFile(PathOf("none") + kSeparator + "probe"));
+  EXPECT_TRUE(RemoveFile(PathOf("kept.ini")));
+  EXPECT_FALSE(RemoveFile(PathOf("kept.ini")));
+}
+
+TEST_F(FileSystemTest, InputFileReadsAtAnOffsetAndToTheEnd) {
+  WriteBytes(PathOf("log"), "0123456789");
+  InputFile in(PathOf("log"));
+  ASSERT_TRUE(in.is_open());
+  EXPECT_EQ(in.Size(), 10u);
+  std::string bytes(3, '\0');
+  ASSERT_TRUE(in.ReadAt(6, bytes));
+  EXPECT_EQ(bytes, "678");
+  std::string rest = "was:";
+  ASSERT_TRUE(in.ReadToEnd(rest));
+  EXPECT_EQ(rest, "was:9");
+  // Past the end there is nothing to read.
+  EXPECT_FALSE(in.ReadAt(8, bytes));
+
+  InputFile missing(PathOf("none"));
+  EXPECT_FALSE(missing.is_open());
+  EXPECT_EQ(missing.Size(), std::nullopt);
+  EXPECT_FALSE(missing.ReadAt(0, bytes));
+}
+
+TEST_F(FileSystemTest, InputFileReachesPastFourGigabytes) {
+  // A sparse file: its size costs no disk. Even the 32-bit program's
+  // offsets must reach its end.
+  constexpr uint64_t kSize = (uint64_t{1} << 32) + 10;
+  { std::ofstream create(PathOf("big"), std::ios::binary); }
+  std::error_code error;
+  std::filesystem::resize_file(PathOf("big"), kSize - 4, error);
+  if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
+  {
+    std::ofstream append(PathOf("big"), std::ios::binary | std::ios::app);
+    append << "tail";
+  }
+  InputFile in(PathOf("big"));
+  ASSERT_TRUE(in.is_open());
+  EXPECT_EQ(in.Size(), kSize);
+  std::string bytes(4, '\0');
+  ASSERT_TRUE(in.ReadAt(kSize - 4, bytes));
+  EXPECT_EQ(bytes, "tail");
+}
+
+}  // namespace
+}  // namespace kestrova
