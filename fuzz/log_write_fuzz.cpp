@@ -1,0 +1,62 @@
+// The log's writers over any bytes: the same-boot rewrite and the import's
+// merge must end quietly and keep every byte of the log they do not own.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boots/boot_history.h"
+#include "files/session_log.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The last line with text, without its line end; empty when there is none.
+std::string_view LastLine(std::string_view log) {
+  const size_t start = kestrova::LastLineStart(log);
+  if (start == std::string_view::npos) return {};
+  size_t end = start;
+  while (end < log.size() && log[end] != '\r' && log[end] != '\n') ++end;
+  return log.substr(start, end - start);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view log(reinterpret_cast<const char*>(data), size);
+  const std::string record = "#2026-03-10 09:00:00#,#2026-03-10 12:00:00#,\"00:03:00:00\"\r\n";
+
+  // Appending keeps the whole log; replacing keeps all before the last line.
+  const std::string appended = kestrova::LogWithRecord(log, false, record);
+  Check(StartsWith(appended, log) && EndsWith(appended, record));
+  const std::string replaced = kestrova::LogWithRecord(log, true, record);
+  const size_t last = kestrova::LastLineStart(log);
+  Check(EndsWith(replaced, record));
+  Check(StartsWith(replaced, log.substr(0, last == std::string_view::npos ? log.size() : last)));
+  (void)kestrova::LastRecordStart(log);
+
+  // The merge adds whole records and leaves the log's last line last.
+  const std::vector<kestrova::Boot> boots = {
+      {1500000000, 1500003600}, {1600000000, 1600000100}, {1773100000, 1773110000}};
+  const kestrova::MergedLog merged = kestrova::MergeBoots(log, boots);
+  size_t added_bytes = 0;
+  for (const std::string& added : merged.records) {
+    Check(merged.text.find(added) != std::string::npos);
+    added_bytes += added.size();
+  }
+  Check(merged.text.size() >= log.size() + added_bytes);
+  Check(LastLine(merged.text) == LastLine(log) || LastLine(log).empty());
+  return 0;
+}
