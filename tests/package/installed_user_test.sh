@@ -84,4 +84,20 @@ kill -TERM "$app_pid"
 wait_exit 10 || fail "the program ended with status $?"
 check_settings_file
 [ ! -e "$data" ] || fail "$data was made although XDG_DATA_HOME is set"
+echo "== no HOME and no writable home in the password database: it says so, once"
+home_of_nobody=$(getent passwd nobody | cut -d: -f6)
+if setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  mkdir -p "$home_of_nobody/.local/share" 2>/dev/null; then
+  echo "(skipped: the user nobody has a home here)"
+else
+  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$user_runtime" PATH=/usr/bin:/bin \
+    "$program" 2>"$work/nowhere.err" &
+  app_pid=$!
+  wait_main_window
+  kill -TERM "$app_pid"
+  wait_exit 10 || fail "the program ended with status $?"
+  [ "$(wc -l <"$work/nowhere.err")" -eq 1 ] && grep -q "no folder can be written" "$work/nowhere.err" ||
+    fail "expected one line on standard error, got: $(cat "$work/nowhere.err")"
+fi
 echo "PASS $test_name"
