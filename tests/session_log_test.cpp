@@ -414,6 +414,34 @@ TEST_F(SessionLogTest, AByteOrderMarkStaysAndHidesNoRecord) {
   }
 }
 
+#ifndef _WIN32
+TEST_F(SessionLogTest, ALinkedPrivateLogAndSettingsFileStayLinkedAndPrivate) {
+  namespace fs = std::filesystem;
+  const fs::path elsewhere = folder_.path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  const fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+  for (const char* name : {"Kestrova.log", "Kestrova.ini"}) {
+    WriteBytes(elsewhere / name, name == std::string("Kestrova.log") ? kEarlier : "");
+    fs::permissions(elsewhere / name, kPrivate);
+    fs::create_symlink(elsewhere / name, PathOf(name));
+  }
+  At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
+  subWriteLog();  // the whole log anew
+  At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
+  subWriteLog(LogWrite::kInPlaceWhenPossible);  // the line in place
+  ASSERT_TRUE(WriteSettingsFile(PathOf("Kestrova.ini"), SettingsValues{}));
+  for (const char* name : {"Kestrova.log", "Kestrova.ini"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::is_symlink(PathOf(name)));
+    EXPECT_EQ(fs::status(elsewhere / name).permissions(), kPrivate);
+  }
+  EXPECT_EQ(
+      ReadBytes(elsewhere / "Kestrova.log"),
+      std::string(kEarlier) + "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n");
+  EXPECT_EQ(ReadBytes(elsewhere / "Kestrova.ini"), SettingsText(SettingsValues{}));
+}
+#endif
+
 TEST_F(SessionLogTest, ViewLogHandsThePathToTheViewer) {
   EXPECT_EQ(ViewLog(), 4242);
   EXPECT_EQ(platform_.viewed, std::vector<std::string>{log_path_});
