@@ -8,12 +8,11 @@
 #include "core/date_time.h"
 #include "core/values.h"
 #include "files/File_Functions.h"
+#include "files/file_text.h"
 #include "platform/platform.h"
 
 namespace kestrova {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The system's record of a boot comes a few seconds after its instant, and
 // the clock may have been corrected since: a minute covers both.
@@ -87,8 +86,8 @@ std::string BootRecordText(const Boot& boot) {
 MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots) {
   // A byte-order mark belongs to the file, not to its first line: it stays
   // first whatever goes before that line.
-  const bool has_mark = log.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-  const std::string_view body = has_mark ? log.substr(kByteOrderMark.size()) : log;
+  const std::string_view mark = log.substr(0, ByteOrderMarkLength(log));
+  const std::string_view body = log.substr(mark.size());
   const std::vector<LogLine> lines = SplitLines(body);
 
   std::vector<DateTime> held;
@@ -140,7 +139,7 @@ MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots) {
   size_t size = log.size() + 2;
   for (const NewRecord& record : records) size += record.text.size();
   merged.text.reserve(size);
-  if (has_mark) merged.text.append(kByteOrderMark);
+  merged.text.append(mark);
   size_t next = 0;
   for (size_t i = 0; i <= lines.size(); ++i) {
     const bool at_end = i == lines.size();

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/date_time.h"
+
 namespace kestrova {
 
 // One boot, as instants in whole seconds since 1970-01-01 00:00:00 UTC.
@@ -46,11 +48,5 @@ std::vector<Boot> WithoutCurrentBoot(std::vector<Boot> boots, int64_t boot_insta
 // The instant the running system booted: the clock's instant less the tick
 // count, in whole seconds since 1970.
 int64_t CurrentBootInstant();
-
-// Integer division rounding toward negative infinity.
-constexpr int64_t FloorDivide(int64_t value, int64_t divisor) {
-  const int64_t quotient = value / divisor;
-  return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
 
 }  // namespace kestrova

@@ -19,11 +19,6 @@ std::function<void(const std::string&)>& StartTimeSink() {
   return sink;
 }
 
-// Whole seconds toward minus infinity, as the clock shows them.
-int64_t FloorSeconds(int64_t milliseconds) {
-  return milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
-}
-
 }  // namespace
 
 void SetStartTimeSink(std::function<void(const std::string&)> sink) {
@@ -48,7 +43,7 @@ DateTime WindowsStarted() {
   // the boot does not move it, where the present local time less the uptime
   // would move by the hour.
   Platform& platform = CurrentPlatform();
-  const int64_t boot = FloorSeconds(platform.UnixMilliseconds()) - uptime_seconds;
+  const int64_t boot = FloorDivide(platform.UnixMilliseconds(), 1000) - uptime_seconds;
   const DateTime start = ToDateTime(platform.LocalTimeAt(boot));
   ShowStartTime(start);
   return start;

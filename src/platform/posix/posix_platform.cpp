@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -75,21 +73,6 @@ pid_t Spawn(const char* program, const std::string& argument) {
   if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environment.data()) != 0) return 0;
   started.push_back(pid);
   return pid;
-}
-
-// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
-// path, else ~/.config, with the home from the password database when $HOME
-// is not set. Empty when there is no home at all.
-std::string ConfigHome() {
-  const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  if (config_home && config_home[0] == '/') return config_home;
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] == '\0') {
-    const passwd* entry = getpwuid(getuid());
-    home = entry ? entry->pw_dir : nullptr;
-  }
-  if (!home || home[0] == '\0') return "";
-  return std::string(home) + "/.config";
 }
 
 // Creates `path` and the folders above it that are missing; new ones are
@@ -227,7 +210,7 @@ class PosixPlatform final : public Platform {
   // An XDG autostart entry, ~/.config/autostart/kestrova.desktop, that
   // names this executable by its full path.
   bool SetStartWithDesktop(bool on) override {
-    const std::string config = ConfigHome();
+    const std::string config = posix::ConfigHome();
     if (config.empty()) return false;
     const std::string folder = config + "/autostart";
     const std::string entry = folder + "/kestrova.desktop";

@@ -94,6 +94,14 @@ std::vector<std::string> UserDataFolders() {
   return folders;
 }
 
+std::string ConfigHome() {
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  if (IsAbsolute(config_home)) return config_home;
+  const char* home = std::getenv("HOME");
+  const std::string base = home && home[0] != '\0' ? home : PasswordHome();
+  return base.empty() ? "" : base + "/.config";
+}
+
 bool ClaimSingleInstance(const std::string& data_folder) {
   // The files' own folder: two processes never write the same files, be
   // they two users' or one user's with different environments. A lock that

@@ -11,6 +11,11 @@ namespace kestrova::posix {
 // the .local/share of the home the password database names.
 std::vector<std::string> UserDataFolders();
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config, with the home from the password database when $HOME
+// is not set. Empty when there is no home at all.
+std::string ConfigHome();
+
 // Claims the one-copy lock for this user and for the program files in
 // `data_folder`. See Platform::ClaimSingleInstance.
 bool ClaimSingleInstance(const std::string& data_folder);
