@@ -1,6 +1,7 @@
-# Helpers the end-to-end tests of both programs share: waiting, durations,
-# and the settings file's form. Sourced by tests/e2e/lib.sh and
-# tests/win32/e2e/lib.sh, which define `fail` and `$ini`.
+# Helpers the end-to-end tests of both programs share: waiting, finding the
+# program's windows, durations, and the settings file's form. Sourced by
+# tests/e2e/lib.sh and tests/win32/e2e/lib.sh, which define `fail`, `$ini`
+# and `$app_pid`.
 
 # Polls `command` every 0.1 s until it succeeds or `seconds` pass.
 wait_until() {
@@ -45,4 +46,46 @@ check_settings_file() {
     [[ "$line" == *$'\r' ]] || fail "settings line $((n + 1)) does not end in CR LF"
     [[ "${line%$'\r'}" =~ ${forms[$n]} ]] || fail "settings line $((n + 1)): $(printf %q "$line")"
   done
+}
+
+# Waits up to `seconds` for the program to end; gives its exit status.
+wait_exit() {
+  local seconds=$1
+  wait_until "$seconds" bash -c "! kill -0 $app_pid" || fail "the program did not end"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  return "$status"
+}
+
+# Our mapped window whose title matches `pattern`. (A search can trip over a
+# window that goes while it looks; then it is asked again.)
+window_matching() {
+  xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" 2>/dev/null | head -n1 || true
+}
+
+has_window_matching() {
+  [ -n "$(window_matching "$1")" ]
+}
+
+# The display names its window with what it shows: the uptime.
+main_pattern='^([0-9]{2}:){3}[0-9]{2}$|^UpTime$'
+
+window_named() {
+  window_matching "^$1\$"
+}
+
+wait_window_named() {
+  wait_until 10 has_window_matching "^$1\$" || fail "no window \"$1\" appeared"
+  window_named "$1"
+}
+
+wait_window_gone() {
+  wait_until 10 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name '^$1\$' 2>/dev/null | grep -q ." ||
+    fail "the window \"$1\" did not go"
+}
+
+# The title of a window: the display shows its text there.
+shown_text() {
+  xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = "\(.*\)"$/\1/p'
 }

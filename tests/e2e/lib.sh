@@ -77,50 +77,11 @@ start_program() {
   app_pid=$!
 }
 
-# Waits up to `seconds` for the program to end; gives its exit status.
-wait_exit() {
-  local seconds=$1
-  wait_until "$seconds" bash -c "! kill -0 $app_pid" || fail "the program did not end"
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  return "$status"
-}
-
-# Our mapped window whose title matches `pattern`.
-window_matching() {
-  xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" 2>/dev/null | head -n1
-}
-
-has_window_matching() {
-  [ -n "$(window_matching "$1")" ]
-}
-
-# The main display: the window whose title is the uptime (the display names
-# its window with what it shows).
-main_pattern='^([0-9]{2}:){3}[0-9]{2}$|^UpTime$'
+# The main display: the window whose title is the uptime.
 
 wait_main_window() {
   wait_until 10 has_window_matching "$main_pattern" || fail "the main display did not appear"
   main=$(window_matching "$main_pattern")
-}
-
-window_named() {
-  window_matching "^$1\$"
-}
-
-wait_window_named() {
-  wait_until 10 has_window_matching "^$1\$" || fail "no window \"$1\" appeared"
-  window_named "$1"
-}
-
-wait_window_gone() {
-  wait_until 10 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name '^$1\$'" ||
-    fail "the window \"$1\" did not go"
-}
-
-shown_text() {
-  xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'
 }
 
 net_wm_state() {

@@ -42,45 +42,9 @@ start_program() {
   app_pid=$!
 }
 
-wait_exit() {
-  local seconds=$1
-  wait_until "$seconds" bash -c "! kill -0 $app_pid" || fail "the program did not end"
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  return "$status"
-}
-
-# Our mapped X window whose title matches `pattern`. (A search can trip
-# over a window that goes while it looks; then it is asked again.)
-window_matching() {
-  xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" 2>/dev/null | head -n1 || true
-}
-
-has_window_matching() {
-  [ -n "$(window_matching "$1")" ]
-}
-
-# The display names its window with what it shows: the uptime.
-main_pattern='^([0-9]{2}:){3}[0-9]{2}$|^UpTime$'
-
 wait_main_window() {
   wait_until 20 has_window_matching "$main_pattern" || fail "the display did not appear"
   main=$(window_matching "$main_pattern")
-}
-
-wait_window_named() {
-  wait_until 10 has_window_matching "^$1\$" || fail "no window \"$1\" appeared"
-  window_matching "^$1\$"
-}
-
-wait_window_gone() {
-  wait_until 10 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name '^$1\$' 2>/dev/null | grep -q ." ||
-    fail "the window \"$1\" did not go"
-}
-
-shown_text() {
-  xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = "\(.*\)"$/\1/p'
 }
 
 click_in() {
