@@ -97,7 +97,9 @@ else
   wait_main_window
   kill -TERM "$app_pid"
   wait_exit 10 || fail "the program ended with status $?"
-  [ "$(wc -l <"$work/nowhere.err")" -eq 1 ] && grep -q "no folder can be written" "$work/nowhere.err" ||
-    fail "expected one line on standard error, got: $(cat "$work/nowhere.err")"
+  # Other libraries may have their say without a home too (font caches).
+  [ "$(grep -c "^Kestrova: " "$work/nowhere.err")" -eq 1 ] &&
+    grep -q "^Kestrova: no folder can be written" "$work/nowhere.err" ||
+    fail "expected one line of ours on standard error, got: $(cat "$work/nowhere.err")"
 fi
 echo "PASS $test_name"
