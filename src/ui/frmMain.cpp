@@ -4,12 +4,13 @@
 #include <string>
 
 #include "clock/Time_Functions.h"
+#include "core/program_identity.h"
 #include "files/File_Functions.h"
 #include "platform/platform.h"
+#include "stats/frmStats.h"
 #include "ui/Form_Drag_Functions.h"
 #include "ui/Utilities.h"
 #include "ui/frmOptions.h"
-#include "ui/program_identity.h"
 #include "ui/second_timer.h"
 
 namespace kestrova {
@@ -60,9 +61,15 @@ frmMain::frmMain()
 
   // The start time's line goes into the tooltip.
   SetStartTimeSink([this](const std::string& line) { Label1.SetTooltip(line); });
+  // The report periods are read from the statistics window's boxes, before
+  // start-up's settings first ask for them.
+  ConnectReportDaysSource();
 }
 
-frmMain::~frmMain() { SetStartTimeSink(nullptr); }
+frmMain::~frmMain() {
+  SetReportDaysSource(nullptr);
+  SetStartTimeSink(nullptr);
+}
 
 void frmMain::OnCreate() { StartUp(ArgumentText()); }
 
