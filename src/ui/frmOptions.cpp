@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/program_identity.h"
 #include "files/File_Functions.h"
 #include "platform/platform.h"
 #include "stats/frmStats.h"
@@ -9,7 +10,6 @@
 #include "ui/Internet.h"
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
-#include "ui/program_identity.h"
 #include "version.h"
 
 namespace kestrova {
@@ -32,11 +32,7 @@ constexpr char kHowToEndIt[] = "using a system monitor (or the kill command) ";
 
 }  // namespace
 
-std::string AboutLine() {
-  const ProgramIdentity& identity = Identity();
-  return identity.title + " v" + std::to_string(identity.major) + "." +
-         std::to_string(identity.minor) + "." + std::to_string(identity.revision);
-}
+std::string AboutLine() { return Identity().title + " v" + VersionText(); }
 
 std::string MakersWebPageCaption() {
   std::string address = kMakersWebPage;

@@ -1,5 +1,5 @@
-// The program's title and version as the windows show them. On Windows the
-// entry point reads them from the executable's version resource, so they
+// The program's title and version as the windows and --version show them.
+// On Windows the entry point reads them from the executable's version resource, so they
 // are what the system's file properties show; elsewhere, and whenever the
 // resource cannot be read, they are the values compiled in.
 #pragma once
@@ -16,6 +16,9 @@ struct ProgramIdentity {
 };
 
 const ProgramIdentity& Identity();
+
+// The version as the about line and --version show it: "1.4.2".
+std::string VersionText();
 
 // Called once by the entry point, before any window exists.
 void SetIdentity(ProgramIdentity identity);
