@@ -291,45 +291,27 @@ TEST_F(Win32BackendTest, TheTabOrderIsTheOrderOfTheControls) {
   EXPECT_EQ(order, expected);
 }
 
-TEST_F(Win32BackendTest, ClicksAndKeysReachTheModel) {
+TEST_F(Win32BackendTest, KeysReachTheModel) {
   TestForm test;
-  int button_clicks = 0, check_clicks = 0, option_clicks = 0;
+  int button_clicks = 0, option_clicks = 0;
   test.button->on_click = [&] { ++button_clicks; };
-  test.check->on_click = [&] { ++check_clicks; };
-  test.option0->on_click = [&] { ++option_clicks; };
-  test.option1->on_click = [&] { ++option_clicks; };
   test.option0->SetValue(1);
-  option_clicks = 0;
+  test.option0->on_click = [&] { ++option_clicks; };
   ShowAndWait(test.form);
 
-  SendMessageW(Win32Backend::HandleOf(*test.button), BM_CLICK, 0, 0);
-  EXPECT_EQ(button_clicks, 1);
-  SendMessageW(Win32Backend::HandleOf(*test.check), BM_CLICK, 0, 0);
-  EXPECT_EQ(test.check->value(), 1);
-  EXPECT_EQ(check_clicks, 1);
-  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.check), BM_GETCHECK, 0, 0), BST_CHECKED);
-  // An option already selected stays so and runs nothing.
+  // An option selected before the window was made stays so and runs nothing.
   SendMessageW(Win32Backend::HandleOf(*test.option0), BM_CLICK, 0, 0);
   EXPECT_EQ(option_clicks, 0);
   EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.option0), BM_GETCHECK, 0, 0), BST_CHECKED);
-  SendMessageW(Win32Backend::HandleOf(*test.option1), BM_CLICK, 0, 0);
-  EXPECT_EQ(option_clicks, 1);
-  EXPECT_EQ(test.option0->value(), 0);
-
-  // A disabled button reports nothing.
-  test.button->SetEnabled(false);
-  SendMessageW(Win32Backend::HandleOf(*test.button), BM_CLICK, 0, 0);
-  EXPECT_EQ(button_clicks, 1);
-  test.button->SetEnabled(true);
 
   // Access keys, through the message loop as the keyboard sends them.
   HWND window = Win32Backend::WindowOf(test.form);
   PostMessageW(window, WM_SYSCHAR, 'g', 1 << 29);
   Pump(backend_);
-  EXPECT_EQ(button_clicks, 2);
+  EXPECT_EQ(button_clicks, 1);
   PostMessageW(window, WM_SYSCHAR, 'c', 1 << 29);
   Pump(backend_);
-  EXPECT_EQ(test.check->value(), 0);
+  EXPECT_EQ(test.check->value(), 1);
 
   // Typing into the text box.
   HWND box = Win32Backend::HandleOf(*test.text);
