@@ -112,7 +112,7 @@ frmOptions::frmOptions()
   // Design values first, handlers after, so that designing runs nothing.
   optSize(1).SetValue(1);
 
-  for (int index = 0; index < 3; ++index) {
+  for (int index = 0; index < kDisplaySizeCount; ++index) {
     optSize(index).on_click = [this, index] { optSize_Click(index); };
   }
   chkOnTop.on_click = [this] { chkOnTop_Click(); };
@@ -131,11 +131,10 @@ frmOptions::frmOptions()
 }
 
 void frmOptions::AddSizeOptions(gui::Control& frame) {
-  constexpr const char* kCaptions[3] = {"Sma&ll", "&Medium", "&Large"};
-  for (int index = 0; index < 3; ++index) {
+  for (int index = 0; index < kDisplaySizeCount; ++index) {
     optSize_[index] =
         &AddControl(ControlKind::kOptionButton, "optSize", {240, 240 + 240 * index, 855, 255},
-                    kCaptions[index], &frame, index);
+                    kDisplaySizes[index].caption, &frame, index);
   }
 }
 
