@@ -1,7 +1,7 @@
 // The program's title and version as the windows and --version show them.
-// On Windows the entry point reads them from the executable's version resource, so they
-// are what the system's file properties show; elsewhere, and whenever the
-// resource cannot be read, they are the values compiled in.
+// On Windows the entry point reads them from the executable's version
+// resource, so they are what the system's file properties show; elsewhere,
+// and whenever the resource cannot be read, they are the values compiled in.
 #pragma once
 
 #include <string>

@@ -8,11 +8,5 @@ start_x
 start_program
 wait_main_window
 
-open_options
-screenshot options "$options"
-toggle_always_on_top
-choose_large
-show_statistics
-warn_without_log
-exit_keeps_the_choices
+options_scenario
 echo "PASS $test_name"

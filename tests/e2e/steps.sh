@@ -129,3 +129,15 @@ exit_keeps_the_choices() {
   [ "${lines[6]}" = $' 1 \r' ] || fail "on top saved as $(printf %q "${lines[6]}")"
   [ ! -e "$log" ] || fail "a log was written with Keep Log File off"
 }
+
+# The whole Options window, as a user goes through it: always on top, Large,
+# the statistics, the warning without a log, and Exit.
+options_scenario() {
+  open_options
+  screenshot options "$options"
+  toggle_always_on_top
+  choose_large
+  show_statistics
+  warn_without_log
+  exit_keeps_the_choices
+}

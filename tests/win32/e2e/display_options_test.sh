@@ -13,11 +13,5 @@ check_display_counts_seconds
 screenshot display "$main"
 [ -s "$work/paint.log" ] && echo "start-up: $(cat "$work/paint.log")"
 
-open_options
-screenshot options "$options"
-toggle_always_on_top
-choose_large
-show_statistics
-warn_without_log
-exit_keeps_the_choices
+options_scenario
 echo "PASS $test_name"
