@@ -21,12 +21,15 @@ watch=$build/bench/display_watch
 idle_seconds=${KESTROVA_BENCH_IDLE_SECONDS:-300}
 starts=10
 
+source "$(dirname "$0")/../tests/support/x_server.sh"
 work=$(mktemp -d /tmp/kestrova-bench.XXXXXX)
-xvfb_pid=""
 app_pid=""
 cleanup() {
-  for pid in $app_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-  for pid in $app_pid $xvfb_pid; do { wait "$pid"; } 2>/dev/null || true; done
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    { wait "$app_pid"; } 2>/dev/null || true
+  fi
+  stop_x_server
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,10 +57,7 @@ settings() {  # keep log
     >"$work/program/Kestrova.ini"
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_x_server "$work"
 
 echo "Kestrova under Xvfb on $(nproc) cores, log of $(wc -l <"$work/program/Kestrova.log") records"
 

@@ -66,15 +66,14 @@ void BM_ImportThousandBootsIntoThousandRecords(benchmark::State& state) {
   ScratchFolderPlatform platform(folder.string() + "/");
   SetPlatformForTesting(&platform);
   const std::string log = LogText();
-  const std::vector<std::string> arguments = {"--import-boots", "--journal-directory",
-                                              journal.string()};
+  const ImportOptions options{false, journal.string()};
 
   for (auto _ : state) {
     state.PauseTiming();
     std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc) << log;
     std::string out, err;
     state.ResumeTiming();
-    const int status = RunImportBoots(arguments, out, err);
+    const int status = RunImportBoots(options, out, err);
     if (status != 0 || out.rfind("Added 1000 past boots", 0) != 0) {
       state.SkipWithError(("the import failed: " + out + err).c_str());
       break;

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/program_identity.h"
 #include "gui/gui.h"
 #include "gui/win32/text.h"
-#include "gui/win32/version_resource.h"
 #include "gui/win32/win32_backend.h"
+#include "platform/win32/version_resource.h"
 #include "ui/Utilities.h"
 #include "ui/command_line.h"
 #include "ui/frmMain.h"
-#include "ui/program_identity.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const int64_t entry = Counter();
   const std::vector<std::string> arguments = Arguments();
   // The title and version the system shows in the file's properties.
-  if (const auto version = kestrova::gui::win32::ReadVersionResource()) {
+  if (const auto version = kestrova::win32::ReadVersionResource()) {
     kestrova::SetIdentity(
         {version->product_name, version->major, version->minor, version->revision});
   }

@@ -101,30 +101,10 @@ TEST_F(ImportBootsTest, WhileAnotherCopyRunsNothingIsReadOrWritten) {
   WriteBytes(log_path_, kLast);
   platform_.claim_single_instance = false;
   std::string out, err;
-  EXPECT_EQ(RunImportBoots({"--import-boots"}, out, err), 1);
+  EXPECT_EQ(RunImportBoots(ImportOptions{}, out, err), 1);
   EXPECT_EQ(err, "Kestrova is running: end it, then import again. Nothing was changed.\n");
   EXPECT_EQ(out, "");
   EXPECT_EQ(ReadBytes(log_path_), kLast);
-  EXPECT_EQ(platform_.replace_calls, 0);
-}
-
-TEST_F(ImportBootsTest, ArgumentsItDoesNotTake) {
-  const struct {
-    std::vector<std::string> arguments;
-    const char* says;
-  } cases[] = {
-      {{"--import-boots", "--journal-directory"}, "--journal-directory needs a folder.\n"},
-      {{"--import-boots", "--journal-directory="}, "--journal-directory takes one folder.\n"},
-      {{"--import-boots", "--journal-directory", "a", "--journal-directory=b"},
-       "--journal-directory takes one folder.\n"},
-      {{"--import-boots", "/i"}, "--import-boots does not take \"/i\".\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.says);
-    std::string out, err;
-    EXPECT_EQ(RunImportBoots(c.arguments, out, err), 2);
-    EXPECT_EQ(err.substr(0, std::string(c.says).size()), c.says);
-  }
   EXPECT_EQ(platform_.replace_calls, 0);
 }
 
@@ -133,7 +113,7 @@ TEST_F(ImportBootsTest, ArgumentsItDoesNotTake) {
 // runs to its end and its line matches what it did.
 TEST_F(ImportBootsTest, TheSystemEventLogIsReadToTheEnd) {
   std::string out, err;
-  EXPECT_EQ(RunImportBoots({"--import-boots"}, out, err), 0) << err;
+  EXPECT_EQ(RunImportBoots(ImportOptions{}, out, err), 0) << err;
   RecordProperty("said", out);
   if (out.rfind("No past boots to add: the System event log", 0) == 0) {
     EXPECT_FALSE(std::filesystem::exists(log_path_));
@@ -143,9 +123,7 @@ TEST_F(ImportBootsTest, TheSystemEventLogIsReadToTheEnd) {
   }
 
   std::string journal_out, journal_err;
-  EXPECT_EQ(
-      RunImportBoots({"--import-boots", "--journal-directory", "C:\\"}, journal_out, journal_err),
-      2);
+  EXPECT_EQ(RunImportBoots(ImportOptions{false, "C:\\"}, journal_out, journal_err), 2);
 }
 #endif
 

@@ -98,10 +98,9 @@ TEST_F(JournalBootsTest, ImportFromJournalFilesIntoALogWithRecords) {
   const std::string earlier = "#2024-03-03 10:00:00#,#2024-03-03 11:00:00#,\"00:01:00:00\"\r\n";
   const std::string last = "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n";
   WriteBytes(log_path, earlier + last);
-  const std::vector<std::string> arguments = {"--import-boots", "--journal-directory",
-                                              journal_.string()};
+  const ImportOptions options{false, journal_.string()};
   std::string out, err;
-  EXPECT_EQ(RunImportBoots(arguments, out, err), 0) << err;
+  EXPECT_EQ(RunImportBoots(options, out, err), 0) << err;
   EXPECT_EQ(ReadBytes(log_path),
             "#2024-03-01 09:00:00#,#2024-03-01 14:00:00#,\"00:05:00:00\"\r\n" + earlier +
                 "#2024-03-05 09:00:00#,#2024-03-05 10:00:00#,\"00:01:00:00\"\r\n" + last);
@@ -110,7 +109,7 @@ TEST_F(JournalBootsTest, ImportFromJournalFilesIntoALogWithRecords) {
 
   std::string again;
   const std::string before = ReadBytes(log_path);
-  EXPECT_EQ(RunImportBoots(arguments, again, err), 0);
+  EXPECT_EQ(RunImportBoots(options, again, err), 0);
   EXPECT_EQ(ReadBytes(log_path), before);
   EXPECT_EQ(again,
             "No past boots to add: the log already holds every boot in the journal "

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <string_view>
 
 #include "boots/boot_history.h"
@@ -13,54 +12,6 @@
 
 namespace kestrova {
 namespace {
-
-constexpr std::string_view kImport = "--import-boots";
-constexpr std::string_view kDryRun = "--dry-run";
-constexpr std::string_view kJournalDirectory = "--journal-directory";
-
-struct ImportOptions {
-  bool dry_run = false;
-  std::string journal_directory;  // empty: the system's own records
-};
-
-// The options, or nullopt after saying on `err` what is wrong.
-std::optional<ImportOptions> ParseOptions(const std::vector<std::string>& arguments,
-                                          std::string& err) {
-  ImportOptions options;
-  bool has_directory = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == kImport) continue;
-    if (argument == kDryRun) {
-      options.dry_run = true;
-    } else if (argument == kJournalDirectory || argument.rfind("--journal-directory=", 0) == 0) {
-      if (argument == kJournalDirectory) {
-        if (i + 1 == arguments.size()) {
-          err.append(kJournalDirectory).append(" needs a folder.\n");
-          return std::nullopt;
-        }
-        options.journal_directory = arguments[++i];
-      } else {
-        options.journal_directory = argument.substr(kJournalDirectory.size() + 1);
-      }
-      if (options.journal_directory.empty() || has_directory) {
-        err.append(kJournalDirectory).append(" takes one folder.\n");
-        return std::nullopt;
-      }
-      has_directory = true;
-    } else {
-      err.append(kImport).append(" does not take \"").append(argument).append("\".\n");
-      err += ImportBootsUsage();
-      return std::nullopt;
-    }
-  }
-  if (has_directory && !ReadsJournalFiles()) {
-    err.append(kJournalDirectory)
-        .append(" reads systemd journal files, which only the Linux program does.\n");
-    return std::nullopt;
-  }
-  return options;
-}
 
 std::string LocalDate(int64_t unix_seconds) {
   const CivilTime t = CurrentPlatform().LocalTimeAt(unix_seconds);
@@ -91,23 +42,18 @@ std::string ImportBootsUsage() {
          "              --dry-run prints the records and writes nothing\n";
 }
 
-bool AsksForImport(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    if (argument == kImport) return true;
+int RunImportBoots(const ImportOptions& options, std::string& out, std::string& err) {
+  if (!options.journal_directory.empty() && !ReadsJournalFiles()) {
+    err += "--journal-directory reads systemd journal files, which only the Linux program does.\n";
+    return 2;
   }
-  return false;
-}
-
-int RunImportBoots(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
-  const std::optional<ImportOptions> options = ParseOptions(arguments, err);
-  if (!options) return 2;
   // The running copy is the log's one writer: an import waits for it to
   // end. A dry run writes nothing, so it may look while the copy runs.
-  if (!options->dry_run && !CurrentPlatform().ClaimSingleInstance(AppFolder())) {
+  if (!options.dry_run && !CurrentPlatform().ClaimSingleInstance(AppFolder())) {
     err.append(kAppTitle).append(" is running: end it, then import again. Nothing was changed.\n");
     return 1;
   }
-  return ImportPastBoots(FindPastBoots(options->journal_directory), options->dry_run, out, err);
+  return ImportPastBoots(FindPastBoots(options.journal_directory), options.dry_run, out, err);
 }
 
 int ImportPastBoots(const PastBoots& found, bool dry_run, std::string& out, std::string& err) {

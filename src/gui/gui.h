@@ -320,6 +320,34 @@ class Backend {
   virtual std::vector<Rect> ScreenRects() { return {}; }
 };
 
+// What a backend shares with the others lives beside this file, so that a
+// new one writes only what its toolkit needs: placement.h (a control's
+// place through its frames, the window position it knows), title_source.h
+// (a window titled by a control's text), units.h (twips, points, pixels),
+// text_lines.h (CR LF as the toolkit's line break) and user_click.h (the
+// model decides a check box's mark after a click). Its tests run the
+// backend contract in tests/support/backend_contract.h.
+//
+// Each system's entry point (main_linux.cpp, main_win32.cpp) must, in this
+// order:
+// - run RunCommandLineAction (ui/command_line.h) before anything else, and
+//   end with its status when it gives one: switches need no display;
+// - open the display, or say in one line on stderr that there is none and
+//   end with status 1;
+// - make its backend, SetBackend it, and then route every way the system
+//   asks the process to end into subExitProgram (ui/Utilities.h): signals
+//   (handled between two events, never inside the handler), the session's
+//   end (log-off, shut-down), and a display that is lost under it (the
+//   exit routine then runs on the headless backend, touching no window);
+// - SetArgumentText, then create frmMain (frmMain::Get()), which is the
+//   start-up: a second copy ends inside that call. Then mirror the display's
+//   label in its window's title (TitleSource) and name it the main form
+//   where the toolkit has such a notion;
+// - where start-up is measured, call a first-paint hook once, after the
+//   first label is painted (KESTROVA_PAINT_LOG names the file);
+// - run the event loop for ever: with no window shown (invisible mode)
+//   the program still lives, and only the exit routine ends it.
+
 // The backend in use; the headless one until the program or a test sets another.
 Backend& CurrentBackend();
 void SetBackend(Backend* backend);  // null restores the headless backend

@@ -28,7 +28,6 @@ class HeadlessBackend : public Backend {
   // Answers for the coming message boxes, in order. With none queued, an OK
   // box answers kAnswerOk and a Yes/No box kAnswerNo.
   void QueueAnswer(int answer) { answers_.push_back(answer); }
-  size_t queued_answers() const { return answers_.size(); }
 
   // Every message box shown so far, oldest first.
   const std::vector<MessageBoxCall>& message_boxes() const { return message_boxes_; }

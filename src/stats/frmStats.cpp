@@ -6,8 +6,8 @@
 #include <string>
 
 #include "clock/Time_Functions.h"
+#include "core/program_identity.h"
 #include "core/values.h"
-#include "ui/program_identity.h"
 
 namespace kestrova {
 namespace {
@@ -43,14 +43,6 @@ std::string StatsDurationText(double seconds) {
 void ConnectReportDaysSource() {
   SetReportDaysSource([](int index) { return frmStats::Get().txtReportDays(index).text(); });
 }
-
-namespace {
-
-// Connected before anything runs, so that the first period read (at the
-// latest during start-up's settings) reads the boxes, whoever asks first.
-[[maybe_unused]] const bool kReportDaysSourceConnected = (ConnectReportDaysSource(), true);
-
-}  // namespace
 
 // The controls of the right-hand strip (left 3000 and beyond) lie outside
 // the narrow window until Configure widens it.

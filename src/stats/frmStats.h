@@ -71,8 +71,8 @@ class frmStats : public gui::Form {
 };
 
 // Makes the report periods read the statistics window's boxes, creating the
-// window when it does not exist. Done once when the program is loaded; call
-// it again only after something else was connected (tests).
+// window when it does not exist. The main window connects it while it lives,
+// as it does the start time's sink.
 void ConnectReportDaysSource();
 
 // Duration text for any whole or fractional count of seconds that is not

@@ -1,12 +1,12 @@
 #include "ui/command_line.h"
 
-#include <functional>
-#include <map>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "boots/import_boots.h"
+#include "core/program_identity.h"
 #include "platform/platform.h"
-#include "ui/program_identity.h"
 #include "version.h"
 
 namespace kestrova {
@@ -19,15 +19,14 @@ constexpr const char* kProgramName = kAppTitle;
 constexpr char kProgramName[] = "kestrova";
 #endif
 
-// What a switch found on the line asks for; its value when it takes one.
-using Found = std::map<std::string, std::string, std::less<>>;
-
 // One switch: its name, whether the next argument is its value (given as
-// "--name value" or "--name=value"), and its usage line.
+// "--name value" or "--name=value"), its usage line, and what to say before
+// the usage when its value is missing (nothing when the usage says it).
 struct Switch {
   std::string_view name;
   bool takes_value;
   std::string_view usage;
+  std::string_view missing_value = {};
 };
 
 // In the order --help lists them. A new switch is a row here and, when it
@@ -38,7 +37,7 @@ constexpr Switch kSwitches[] = {
     {"--dry-run", false, ""},
     {"--help", false, "  --help              show this text and exit\n"},
     {"--import-boots", false, ""},  // with --journal-directory and --dry-run: see below
-    {"--journal-directory", true, ""},
+    {"--journal-directory", true, "", "--journal-directory needs a folder.\n"},
     {"--version", false, "  --version           show the version and exit\n"},
 };
 
@@ -49,30 +48,78 @@ const Switch* FindSwitch(std::string_view name) {
   return nullptr;
 }
 
-// Collects the "--" switches; false when one is unknown or lacks its value.
-// Other arguments are the start-up's business and are skipped.
-bool ParseSwitches(const std::vector<std::string>& arguments, Found& found) {
+// One argument as read: a known switch with its value, or (with an empty
+// name) an argument that is no switch, which the start-up reads.
+struct Argument {
+  std::string name;
+  std::string value;
+  std::string typed;  // as it stood on the line
+};
+
+// The line read once, in its order; nullopt after saying on `err` what is
+// wrong when a switch is unknown or lacks its value.
+std::optional<std::vector<Argument>> ParseSwitches(const std::vector<std::string>& arguments,
+                                                   std::string& err) {
+  std::vector<Argument> line;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument.rfind("--", 0) != 0) continue;
+    if (argument.rfind("--", 0) != 0) {
+      line.push_back({"", argument, argument});
+      continue;
+    }
     const size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const Switch* known = FindSwitch(name);
-    if (known == nullptr) return false;
-    if (!known->takes_value) {
-      if (equals != std::string::npos) return false;
-      found[name];
-      continue;
+    if (known == nullptr || (!known->takes_value && equals != std::string::npos)) {
+      err += UsageText();
+      return std::nullopt;
     }
-    if (equals != std::string::npos) {
-      found[name] = argument.substr(equals + 1);
+    if (!known->takes_value) {
+      line.push_back({name, "", argument});
+    } else if (equals != std::string::npos) {
+      line.push_back({name, argument.substr(equals + 1), argument});
     } else if (i + 1 < arguments.size()) {
-      found[name] = arguments[++i];
+      line.push_back({name, arguments[i + 1], argument});
+      ++i;
     } else {
-      return false;
+      err.append(known->missing_value) += UsageText();
+      return std::nullopt;
     }
   }
-  return true;
+  return line;
+}
+
+bool Has(const std::vector<Argument>& line, std::string_view name) {
+  for (const Argument& argument : line) {
+    if (argument.name == name) return true;
+  }
+  return false;
+}
+
+// The import's options from a line that asks for it; nullopt after saying
+// on `err` what is wrong. It takes nothing but its own options.
+std::optional<ImportOptions> ImportOptionsFrom(const std::vector<Argument>& line,
+                                               std::string& err) {
+  ImportOptions options;
+  bool has_directory = false;
+  for (const Argument& argument : line) {
+    if (argument.name == "--import-boots") continue;
+    if (argument.name == "--dry-run") {
+      options.dry_run = true;
+    } else if (argument.name == "--journal-directory") {
+      if (argument.value.empty() || has_directory) {
+        err += "--journal-directory takes one folder.\n";
+        return std::nullopt;
+      }
+      options.journal_directory = argument.value;
+      has_directory = true;
+    } else {
+      err.append("--import-boots does not take \"").append(argument.typed).append("\".\n");
+      err += ImportBootsUsage();
+      return std::nullopt;
+    }
+  }
+  return options;
 }
 
 int StartWithDesktop(const std::string& value, std::string& out, std::string& err) {
@@ -117,26 +164,27 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
       return 0;
     }
     if (argument == "--version") {
-      const ProgramIdentity& identity = Identity();
-      out += identity.title + ' ' + std::to_string(identity.major) + '.' +
-             std::to_string(identity.minor) + '.' + std::to_string(identity.revision) + '\n';
+      out += Identity().title + ' ' + VersionText() + '\n';
       return 0;
     }
   }
-  Found found;
-  if (!ParseSwitches(arguments, found)) {
+  const std::optional<std::vector<Argument>> line = ParseSwitches(arguments, err);
+  if (!line) return 2;
+  // The import's options mean nothing without it.
+  if (Has(*line, "--import-boots")) {
+    const std::optional<ImportOptions> options = ImportOptionsFrom(*line, err);
+    return options ? RunImportBoots(*options, out, err) : 2;
+  }
+  if (Has(*line, "--journal-directory") || Has(*line, "--dry-run")) {
     err += UsageText();
     return 2;
   }
-  // The import reads its own options, which mean nothing without it.
-  if (found.count("--import-boots")) return RunImportBoots(arguments, out, err);
-  if (found.count("--journal-directory") || found.count("--dry-run")) {
-    err += UsageText();
-    return 2;
+  // A switch given twice counts as given last.
+  const Argument* autostart = nullptr;
+  for (const Argument& argument : *line) {
+    if (argument.name == "--autostart") autostart = &argument;
   }
-  if (const auto autostart = found.find("--autostart"); autostart != found.end()) {
-    return StartWithDesktop(autostart->second, out, err);
-  }
+  if (autostart != nullptr) return StartWithDesktop(autostart->value, out, err);
   return std::nullopt;
 }
 

@@ -4,29 +4,18 @@
 #include <string>
 
 #include "clock/Time_Functions.h"
+#include "core/program_identity.h"
 #include "files/File_Functions.h"
 #include "platform/platform.h"
+#include "stats/frmStats.h"
 #include "ui/Form_Drag_Functions.h"
 #include "ui/Utilities.h"
+#include "ui/display_sizes.h"
 #include "ui/frmOptions.h"
-#include "ui/program_identity.h"
 #include "ui/second_timer.h"
 
 namespace kestrova {
 namespace {
-
-// The three display sizes: outer window size in twips, label type.
-struct DisplaySize {
-  int width;
-  int height;
-  double font_points;
-  bool bold;
-};
-constexpr DisplaySize kDisplaySizes[] = {
-    {960, 225, 6, false},   // small
-    {1215, 255, 10, true},  // medium
-    {1500, 350, 12, true},  // large
-};
 
 // While Keep Log File is checked, the session's record is also written this
 // often, so a crash or a power cut loses at most this much of the session.
@@ -60,9 +49,15 @@ frmMain::frmMain()
 
   // The start time's line goes into the tooltip.
   SetStartTimeSink([this](const std::string& line) { Label1.SetTooltip(line); });
+  // The report periods are read from the statistics window's boxes, before
+  // start-up's settings first ask for them.
+  ConnectReportDaysSource();
 }
 
-frmMain::~frmMain() { SetStartTimeSink(nullptr); }
+frmMain::~frmMain() {
+  SetReportDaysSource(nullptr);
+  SetStartTimeSink(nullptr);
+}
 
 void frmMain::OnCreate() { StartUp(ArgumentText()); }
 
@@ -77,7 +72,7 @@ void frmMain::Label1_MouseUp(gui::MouseButton button) {
 void frmMain::subOnTop(int16_t State) { SetTopMost(State == -1); }
 
 void frmMain::subSetSize(int16_t Index) {
-  if (Index >= 0 && Index <= 2) {
+  if (Index >= 0 && Index < kDisplaySizeCount) {
     const DisplaySize& size = kDisplaySizes[Index];
     SetSize(size.width, size.height);
     gui::Font font = Label1.font();

@@ -23,8 +23,8 @@ class frmMain : public gui::Form {
   // out of that band.
   void subOnTop(int16_t State);
 
-  // Applies display size 0, 1 or 2 (outer size, label type) and fits the
-  // label to the window; any other index only fits the label.
+  // Applies display size `Index` of kDisplaySizes (outer size, label type)
+  // and fits the label to the window; any other index only fits the label.
   void subSetSize(int16_t Index);
 
   // Starts Timer1: its first tick comes just after the uptime's next second

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/program_identity.h"
 #include "files/File_Functions.h"
 #include "platform/platform.h"
 #include "stats/frmStats.h"
@@ -9,7 +10,6 @@
 #include "ui/Internet.h"
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
-#include "ui/program_identity.h"
 #include "version.h"
 
 namespace kestrova {
@@ -32,11 +32,7 @@ constexpr char kHowToEndIt[] = "using a system monitor (or the kill command) ";
 
 }  // namespace
 
-std::string AboutLine() {
-  const ProgramIdentity& identity = Identity();
-  return identity.title + " v" + std::to_string(identity.major) + "." +
-         std::to_string(identity.minor) + "." + std::to_string(identity.revision);
-}
+std::string AboutLine() { return Identity().title + " v" + VersionText(); }
 
 std::string MakersWebPageCaption() {
   std::string address = kMakersWebPage;
@@ -116,7 +112,7 @@ frmOptions::frmOptions()
   // Design values first, handlers after, so that designing runs nothing.
   optSize(1).SetValue(1);
 
-  for (int index = 0; index < 3; ++index) {
+  for (int index = 0; index < kDisplaySizeCount; ++index) {
     optSize(index).on_click = [this, index] { optSize_Click(index); };
   }
   chkOnTop.on_click = [this] { chkOnTop_Click(); };
@@ -135,11 +131,10 @@ frmOptions::frmOptions()
 }
 
 void frmOptions::AddSizeOptions(gui::Control& frame) {
-  constexpr const char* kCaptions[3] = {"Sma&ll", "&Medium", "&Large"};
-  for (int index = 0; index < 3; ++index) {
+  for (int index = 0; index < kDisplaySizeCount; ++index) {
     optSize_[index] =
         &AddControl(ControlKind::kOptionButton, "optSize", {240, 240 + 240 * index, 855, 255},
-                    kCaptions[index], &frame, index);
+                    kDisplaySizes[index].caption, &frame, index);
   }
 }
 

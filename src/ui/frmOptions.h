@@ -8,6 +8,7 @@
 
 #include "gui/first_use.h"
 #include "gui/gui.h"
+#include "ui/display_sizes.h"
 
 namespace kestrova {
 
@@ -17,7 +18,7 @@ extern std::string AverageUpTime;
 
 class frmOptions : public gui::Form {
   // Made while the named controls below are made, in the window's order.
-  std::array<gui::Control*, 3> optSize_{};
+  std::array<gui::Control*, kDisplaySizeCount> optSize_{};
 
  public:
   // Created hidden on first use; its creation computes AverageUpTime.
@@ -34,7 +35,8 @@ class frmOptions : public gui::Form {
   gui::Control& chkOnTop;      // in frmDisplay
   gui::Control& chkInvisible;  // in frmDisplay
   gui::Control& frmSize;
-  // optSize(0..2) sit in frmSize; `index` out of range throws std::out_of_range.
+  // optSize(index), one for each of kDisplaySizes, sit in frmSize; `index`
+  // out of range throws std::out_of_range.
   gui::Control& optSize(int index) { return *optSize_.at(index); }
   gui::Control& frmLog;
   gui::Control& chkKeepLog;   // in frmLog

@@ -52,7 +52,7 @@ void Apply(const SettingsReading& reading) {
     main.SetPosition(values.left, values.top);
   }
 
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kDisplaySizeCount; ++i) {
     if (lines < 3 + i) return;
     const double value = values.sizes[i];
     // Selecting runs the option's click, which applies its size; the options
@@ -109,7 +109,8 @@ void subSaveSettings() {
     values.top = main.top;
     values.left = main.left;
     frmOptions& options = frmOptions::Get();
-    for (int i = 0; i < 3; ++i) values.sizes[i] = options.optSize(i).value() != 0 ? -1 : 0;
+    for (int i = 0; i < kDisplaySizeCount; ++i)
+      values.sizes[i] = options.optSize(i).value() != 0 ? -1 : 0;
     values.keep_log = static_cast<int16_t>(options.chkKeepLog.value());
     values.on_top = static_cast<int16_t>(options.chkOnTop.value());
     // Reading the boxes creates the statistics window if it was destroyed;

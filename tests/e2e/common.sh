@@ -1,7 +1,8 @@
 # Helpers the end-to-end tests of both programs share: waiting, finding the
-# program's windows, durations, and the settings file's form. Sourced by
-# tests/e2e/lib.sh and tests/win32/e2e/lib.sh, which define `fail`, `$ini`
-# and `$app_pid`.
+# program's windows, clicking in them, durations, the log's times and the
+# settings file's form, and (steps.sh) the steps of the scenarios both go
+# through. Sourced by tests/e2e/lib.sh and tests/win32/e2e/lib.sh, which
+# define `fail`, `$ini` and `$app_pid`.
 
 # Polls `command` every 0.1 s until it succeeds or `seconds` pass.
 wait_until() {
@@ -89,3 +90,23 @@ wait_window_gone() {
 shown_text() {
   xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = "\(.*\)"$/\1/p'
 }
+
+# Click in a window at client coordinates (pixels); button 1 unless given.
+click_in() {
+  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+}
+
+# A window's client size in pixels: "WxH".
+window_size() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Local time of an epoch second as the log writes it: #YYYY-MM-DD HH:MM:SS#,
+# or #YYYY-MM-DD# at midnight.
+log_time() {
+  local text
+  text=$(date -d "@$1" '+%Y-%m-%d %H:%M:%S')
+  echo "#${text% 00:00:00}#"
+}
+
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"

@@ -18,10 +18,6 @@ record() {
 } >"$log"
 write_settings 1500 3000 False True False 1 0 7 30
 
-click_in() {
-  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
-}
-
 # The window is a dialog owned by the display's window.
 check_dialog() {
   local window=$1 name=$2

@@ -6,34 +6,8 @@ start_x
 start_program
 wait_main_window
 
-# No frame and no title bar; not in the taskbar.
-extents=$(xprop -id "$main" _NET_FRAME_EXTENTS)
-[[ "$extents" == *"= 0, 0, 0, 0" ]] || fail "the display has a frame: $extents"
-net_wm_state "$main" | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the display is in the taskbar"
-# The design size, 1185 x 255 twips, until a size is chosen.
-size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$size" = "79x17" ] || fail "the display is $size pixels"
-
-# Every reading over a few seconds: the text is the uptime rounded to whole
-# seconds (it turns at the half second), within a second of the clock read
-# just after it. (How exactly it turns is measured by bench/gui_bench.sh.)
-previous=""
-changes=0
-for _ in $(seq 40); do
-  text=$(shown_text "$main")
-  up=$(uptime_seconds)
-  [[ "$text" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || { sleep 0.1; continue; }
-  shown=$(text_seconds "$text")
-  awk -v up="$up" -v shown="$shown" 'BEGIN {d = shown - up; exit !(d >= -1.0 && d <= 0.6)}' ||
-    fail "the display shows $text ($shown s) at uptime $up"
-  if [ -n "$previous" ] && [ "$text" != "$previous" ]; then
-    changes=$((changes + 1))
-    [ $((shown - $(text_seconds "$previous"))) -eq 1 ] || fail "the display went from $previous to $text"
-  fi
-  previous=$text
-  sleep 0.1
-done
-[ "$changes" -ge 3 ] || fail "the display changed only $changes times in 4 seconds"
+check_display_window
+check_display_counts_seconds
 
 screenshot main "$main"
 

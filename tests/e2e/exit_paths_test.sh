@@ -16,7 +16,7 @@ for way in SIGTERM SIGHUP SIGINT window-close x-server-gone; do
     # The window manager's close, as the session or a task list asks it:
     # WM_DELETE_WINDOW to the display.
     window-close) wmctrl -i -c "$main" ;;
-    x-server-gone) kill -KILL "$xvfb_pid" ;;
+    x-server-gone) kill -KILL "$x_server_pid" ;;
   esac
   status=0
   wait_exit 10 || status=$?

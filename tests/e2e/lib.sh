@@ -4,6 +4,7 @@
 # as $1.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 
 program_source=$(readlink -f "$1")
 test_name=$(basename "$0" .sh)
@@ -20,8 +21,6 @@ cp "$program_source" "$program"
 ini="$folder/Kestrova.ini"
 log="$folder/Kestrova.log"
 
-xvfb_pid=""
-wm_pid=""
 app_pid=""
 
 fail() {
@@ -35,12 +34,11 @@ fail() {
 
 cleanup() {
   local status=$?
-  for pid in $app_pid $wm_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in $app_pid $wm_pid $xvfb_pid; do
-    { wait "$pid"; } 2>/dev/null || true
-  done
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    { wait "$app_pid"; } 2>/dev/null || true
+  fi
+  stop_x_server
   if [ "$status" -eq 0 ]; then
     rm -rf "$work"
   else
@@ -49,25 +47,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X server at 96 dpi (15 twips to the pixel) on a free display,
-# then openbox; returns once openbox manages windows.
+# A private X server at 96 dpi (15 twips to the pixel), then openbox;
+# returns once openbox manages windows.
 start_x() {
-  rm -f "$work/display" "$work/wm-ready"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
-    >/dev/null 2>&1 &
-  xvfb_pid=$!
-  wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
-  XDG_CONFIG_HOME="$work/config" openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 &
-  wm_pid=$!
-  wait_until 10 test -e "$work/wm-ready" || fail "openbox did not start"
+  start_x_server "$work" || fail "Xvfb did not start"
+  start_window_manager "$work" || fail "openbox did not start"
 }
 
 stop_x() {
-  kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
-  { wait "$wm_pid" "$xvfb_pid"; } 2>/dev/null || true
-  wm_pid=""
-  xvfb_pid=""
+  stop_x_server
 }
 
 # Starts the program with the given arguments. It is the only copy for this
@@ -75,6 +63,11 @@ stop_x() {
 start_program() {
   XDG_RUNTIME_DIR="$work/runtime" "$program" "$@" 2>>"$work/program.err" &
   app_pid=$!
+}
+
+# Return answers the focused window; under openbox the keyboard's own key.
+answer_with_return() {
+  xdotool key Return
 }
 
 # The main display: the window whose title is the uptime.
@@ -106,14 +99,6 @@ screenshot() {
     sed -n 's/.*= //p')
   convert "$screenshots/$name.png" -crop "$((w + ${left:-0} + ${right:-0}))x$((h + ${top:-0} + ${bottom:-0}))+$((x - ${left:-0}))+$((y - ${top:-0}))" \
     +repage "$screenshots/$name-window.png" 2>/dev/null || true
-}
-
-# Local time of an epoch second as the log writes it: #YYYY-MM-DD HH:MM:SS#,
-# or #YYYY-MM-DD# at midnight.
-log_time() {
-  local text
-  text=$(date -d "@$1" '+%Y-%m-%d %H:%M:%S')
-  echo "#${text% 00:00:00}#"
 }
 
 # The log's last line is this boot's record: its start is the boot time

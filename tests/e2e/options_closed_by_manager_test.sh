@@ -7,13 +7,7 @@ start_x
 start_program
 wait_main_window
 
-click_in() {
-  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
-}
-
-click_in "$main" 20 8 3
-options=$(wait_window_named "Kestrova Options")
-sleep 0.5
+open_options
 click_in "$options" 30 168    # Small: (360, 2400) twips
 click_in "$options" 126 166   # Keep Log File: (1800, 2400) twips
 sleep 0.3

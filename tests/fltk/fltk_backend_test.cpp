@@ -1,5 +1,5 @@
-// The FLTK backend against small forms made here: what the widgets show,
-// where they are, what the user's clicks and keys report back.
+// The FLTK backend: the contract every backend keeps (support/
+// backend_contract.h), read from the widgets, and what only this one does.
 
 // clang-format off
 // GoogleTest before any X11 header: X11 defines None, which GoogleTest uses.
@@ -18,59 +18,100 @@
 
 #include "fltk_test_support.h"
 #include "gui/fltk/widgets.h"
+#include "support/backend_contract.h"
 
 namespace kestrova::gui::fltk::testing {
 namespace {
 
-// One window with a control of every kind, some in a frame.
-struct TestForm {
-  TestForm() : form("frmTest") {
-    form.SetCaption("Layout");
-    form.border_style = BorderStyle::kFixedSingle;
-    form.SetClientSize(4500, 3000);
-    label = &form.AddControl(ControlKind::kLabel, "lblText", {150, 300, 1500, 510},
-                             "Line one\r\nLine two");
-    label->SetFont({"Tahoma", 9, true, false});
-    label->SetForeColor({0, 0, 64});
-    button = &form.AddControl(ControlKind::kCommandButton, "cmdGo", {1500, 1500, 1125, 375}, "&Go");
-    frame = &form.AddControl(ControlKind::kFrame, "frmGroup", {120, 840, 3615, 1215}, "Group");
-    check = &form.AddControl(ControlKind::kCheckBox, "chkCheck", {120, 480, 1320, 195}, "&Check",
-                             frame);
-    option0 = &form.AddControl(ControlKind::kOptionButton, "optPick", {1800, 240, 855, 255},
-                               "&First", frame, 0);
-    option1 = &form.AddControl(ControlKind::kOptionButton, "optPick", {1800, 480, 855, 255},
-                               "&Second", frame, 1);
-    text = &form.AddControl(ControlKind::kTextBox, "txtNumber", {3240, 2400, 615, 285}, "7");
+using gui::testing::TestForm;
+
+// What the FLTK widgets show, for the backend contract.
+template <int kDpi>
+class FltkProbe : public FltkTest {
+ public:
+  static constexpr char kLineBreak[] = "\n";
+
+  FltkProbe() : FltkTest(kDpi) {}
+
+  Rect PlaceOf(const Control& control) {
+    const Fl_Widget& widget = WidgetOf(control);
+    return {widget.x(), widget.y(), widget.w(), widget.h()};
   }
-
-  Form form;
-  Control* label;
-  Control* button;
-  Control* frame;
-  Control* check;
-  Control* option0;
-  Control* option1;
-  Control* text;
+  Rect ClientOf(const Form& form) {
+    const Fl_Window& window = *FltkBackend::WindowOf(form);
+    return {0, 0, window.w(), window.h()};
+  }
+  std::string ShownText(const Control& control) {
+    const Fl_Widget& widget = WidgetOf(control);
+    if (control.kind() == ControlKind::kTextBox) {
+      return static_cast<const Fl_Input&>(widget).value();
+    }
+    return widget.label() != nullptr ? widget.label() : "";
+  }
+  std::string TitleOf(const Form& form) {
+    const char* label = FltkBackend::WindowOf(form)->label();
+    return label != nullptr ? label : "";
+  }
+  std::string TooltipOf(const Control& control) {
+    const char* tooltip = WidgetOf(control).tooltip();
+    return tooltip != nullptr ? tooltip : "";
+  }
+  int FontPixels(const Control& control) { return WidgetOf(control).labelsize(); }
+  bool Bold(const Control& control) { return WidgetOf(control).labelfont() == FL_HELVETICA_BOLD; }
+  bool Underlined(const Control& control) {
+    return WidgetOf(control).labeltype() == kUnderlinedLabel;
+  }
+  int ShownValue(const Control& control) {
+    return static_cast<const Fl_Button&>(WidgetOf(control)).value();
+  }
+  bool ShownEnabled(const Control& control) { return WidgetOf(control).active() != 0; }
+  bool ShownVisible(const Control& control) { return WidgetOf(control).visible() != 0; }
+  void ClickWithMouse(Control& control) {
+    // On a check box's square or an option button's circle; else the middle.
+    switch (control.kind()) {
+      case ControlKind::kCheckBox:
+        ClickAt(WidgetOf(control), 6, 6);
+        break;
+      case ControlKind::kOptionButton:
+        ClickAt(WidgetOf(control), 6, 8);
+        break;
+      default:
+        ClickCentre(WidgetOf(control));
+        break;
+    }
+  }
+  void PressAndRelease(Control& control, MouseButton button) {
+    const int x_button = button == MouseButton::kLeft ? 1 : button == MouseButton::kRight ? 3 : 2;
+    ClickAt(WidgetOf(control), 5, 5, x_button);
+  }
+  const void* NativeWindowOf(const Form& form) { return FltkBackend::WindowOf(form); }
+  bool WindowGone(const void* window) {
+    for (Fl_Window* shown = Fl::first_window(); shown != nullptr; shown = Fl::next_window(shown)) {
+      if (shown == window) return false;
+    }
+    return true;
+  }
+  void MirrorInTitle(const Control& control) { backend_.MirrorInTitle(control); }
+  bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
+    return fltk::testing::PumpUntil(done, seconds);
+  }
+  void Pump(double seconds) { fltk::testing::Pump(seconds); }
 };
 
-struct Placement {
-  const char* name;
-  int index;
-  // x, y, w, h in pixels within the window
-  int at96[4];
-  int at144[4];
-};
+}  // namespace
+}  // namespace kestrova::gui::fltk::testing
 
-// Controls in a frame are placed from the frame's corner.
-constexpr Placement kPlacements[] = {
-    {"lblText", 0, {10, 20, 100, 34}, {15, 30, 150, 51}},
-    {"cmdGo", 0, {100, 100, 75, 25}, {150, 150, 113, 38}},
-    {"frmGroup", 0, {8, 56, 241, 81}, {12, 84, 362, 122}},
-    {"chkCheck", 0, {16, 88, 88, 13}, {24, 132, 132, 20}},
-    {"optPick", 0, {128, 72, 57, 17}, {192, 108, 86, 26}},
-    {"optPick", 1, {128, 88, 57, 17}, {192, 132, 86, 26}},
-    {"txtNumber", 0, {216, 160, 41, 19}, {324, 240, 62, 29}},
-};
+namespace kestrova::gui::testing {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Fltk, BackendContractTest, fltk::testing::FltkProbe<96>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fltk, BackendContractAt144DpiTest, fltk::testing::FltkProbe<144>);
+
+}  // namespace kestrova::gui::testing
+
+namespace kestrova::gui::fltk::testing {
+namespace {
+
+using gui::testing::TestForm;
 
 class FltkBackendTest : public FltkTest {};
 
@@ -79,55 +120,16 @@ class FltkBackendAt144DpiTest : public FltkTest {
   FltkBackendAt144DpiTest() : FltkTest(144) {}
 };
 
-void ExpectPlaced(const TestForm& test, bool at96) {
-  for (const Placement& placement : kPlacements) {
-    SCOPED_TRACE(std::string(placement.name) + "(" + std::to_string(placement.index) + ")");
-    const Control* control = test.form.Find(placement.name, placement.index);
-    ASSERT_NE(control, nullptr);
-    const Fl_Widget& widget = WidgetOf(*control);
-    const int* expected = at96 ? placement.at96 : placement.at144;
-    EXPECT_EQ(widget.x(), expected[0]);
-    EXPECT_EQ(widget.y(), expected[1]);
-    EXPECT_EQ(widget.w(), expected[2]);
-    EXPECT_EQ(widget.h(), expected[3]);
-  }
-}
-
-TEST_F(FltkBackendTest, ControlsShowTheirTextsInTheirFontsAtTheirPlaces) {
+TEST_F(FltkBackendTest, LabelsTakeTheirColourAndFramesHoldTheirControls) {
   TestForm test;
   ShowAndWait(test.form);
-  Fl_Window& window = *FltkBackend::WindowOf(test.form)->as_window();
-
-  EXPECT_STREQ(window.label(), "Layout");
-  EXPECT_EQ(window.w(), 300);  // the client area, 4500 x 3000 twips
-  EXPECT_EQ(window.h(), 200);
-  ExpectPlaced(test, true);
-
   const Fl_Widget& label = WidgetOf(*test.label);
-  EXPECT_STREQ(label.label(), "Line one\nLine two");
   EXPECT_EQ(label.labelfont(), FL_HELVETICA_BOLD);
-  EXPECT_EQ(label.labelsize(), 12);  // 9 points
   EXPECT_EQ(label.labelcolor(), fl_rgb_color(0, 0, 64));
-  EXPECT_STREQ(WidgetOf(*test.button).label(), "&Go");
   EXPECT_EQ(WidgetOf(*test.button).labelfont(), FL_HELVETICA);
-  EXPECT_EQ(WidgetOf(*test.button).labelsize(), 11);  // 8.25 points
-  EXPECT_STREQ(WidgetOf(*test.frame).label(), "Group");
-  EXPECT_STREQ(static_cast<Fl_Input&>(WidgetOf(*test.text)).value(), "7");
   // Controls in a frame are the frame's children.
   EXPECT_EQ(WidgetOf(*test.check).parent(), &WidgetOf(*test.frame));
 }
-
-TEST_F(FltkBackendAt144DpiTest, PlacesAndFontsScaleWithTheScreen) {
-  TestForm test;
-  ShowAndWait(test.form);
-  const Fl_Window& window = *FltkBackend::WindowOf(test.form)->as_window();
-  EXPECT_EQ(window.w(), 450);
-  EXPECT_EQ(window.h(), 300);
-  ExpectPlaced(test, false);
-  EXPECT_EQ(WidgetOf(*test.label).labelsize(), 18);   // 9 points
-  EXPECT_EQ(WidgetOf(*test.button).labelsize(), 17);  // 8.25 points
-}
-
 // The side in pixels of the white box (a check box's square, an option
 // button's circle) that the control draws on screen; 0 when none is seen.
 int DrawnBoxSide(Fl_Widget& widget) {
@@ -181,66 +183,18 @@ TEST_F(FltkBackendTest, ModelChangesReachTheWidgets) {
   TestForm test;
   ShowAndWait(test.form);
   Fl_Widget& label = WidgetOf(*test.label);
-
-  test.label->SetText("01:02:03:04");
-  EXPECT_STREQ(label.label(), "01:02:03:04");
-  test.label->SetTooltip("Started\r\nlong ago");
-  EXPECT_STREQ(label.tooltip(), "Started\nlong ago");
-  test.label->SetFont({"MS Sans Serif", 8.25, true, true});
-  EXPECT_EQ(label.labeltype(), kUnderlinedLabel);
   test.label->SetFont({"MS Sans Serif", 6, false, false});
   EXPECT_EQ(label.labeltype(), kPlainLabel);
   EXPECT_EQ(label.labelfont(), FL_HELVETICA);
-  EXPECT_EQ(label.labelsize(), 8);
   test.label->SetRect({150, 150, 1410, 225});
-  EXPECT_EQ(label.x(), 10);
-  EXPECT_EQ(label.y(), 10);
   EXPECT_EQ(label.w(), 94);
-  EXPECT_EQ(label.h(), 15);
   test.label->SetForeColor({255, 0, 0});
   EXPECT_EQ(label.labelcolor(), fl_rgb_color(255, 0, 0));
-
-  test.check->SetValue(1);
-  EXPECT_EQ(static_cast<Fl_Button&>(WidgetOf(*test.check)).value(), 1);
-  test.option1->SetValue(1);
-  test.option0->SetValue(1);  // clears the other option in the frame
-  EXPECT_EQ(static_cast<Fl_Button&>(WidgetOf(*test.option0)).value(), 1);
-  EXPECT_EQ(static_cast<Fl_Button&>(WidgetOf(*test.option1)).value(), 0);
-  test.text->SetText(" 14");
-  EXPECT_STREQ(static_cast<Fl_Input&>(WidgetOf(*test.text)).value(), " 14");
-
-  test.button->SetEnabled(false);
-  EXPECT_FALSE(WidgetOf(*test.button).active());
-  test.button->SetVisible(false);
-  EXPECT_FALSE(WidgetOf(*test.button).visible());
-
-  // Moving a frame carries its controls along.
-  test.frame->SetRect({270, 840, 3615, 1215});
-  EXPECT_EQ(WidgetOf(*test.check).x(), 26);
-
-  test.form.SetCaption("Renamed");
-  EXPECT_STREQ(FltkBackend::WindowOf(test.form)->label(), "Renamed");
-  test.form.SetClientSize(6000, 3000);
-  EXPECT_TRUE(PumpUntil([&] { return FltkBackend::WindowOf(test.form)->w() == 400; }));
 }
-
-TEST_F(FltkBackendTest, ControlsAddedAfterShowingAppear) {
-  Form form("frmLate");
-  form.SetClientSize(3000, 1500);
-  ShowAndWait(form);
-  Control& late = form.AddControl(ControlKind::kLabel, "lblLate", {150, 150, 1500, 255}, "Late");
-  ASSERT_NE(late.native, nullptr);
-  EXPECT_STREQ(WidgetOf(late).label(), "Late");
-  EXPECT_EQ(WidgetOf(late).x(), 10);
-}
-
-TEST_F(FltkBackendTest, ClicksAndKeysReachTheModel) {
+TEST_F(FltkBackendTest, KeysAndOtherButtonsReachTheModel) {
   TestForm test;
-  int button_clicks = 0, check_clicks = 0, option_clicks = 0;
+  int button_clicks = 0;
   test.button->on_click = [&] { ++button_clicks; };
-  test.check->on_click = [&] { ++check_clicks; };
-  test.option0->on_click = [&] { ++option_clicks; };
-  test.option1->on_click = [&] { ++option_clicks; };
   ShowAndWait(test.form);
 
   ClickCentre(WidgetOf(*test.button));
@@ -250,33 +204,12 @@ TEST_F(FltkBackendTest, ClicksAndKeysReachTheModel) {
   Pump();
   EXPECT_EQ(button_clicks, 1);
 
-  ClickAt(WidgetOf(*test.check), 6, 6);
-  EXPECT_TRUE(PumpUntil([&] { return test.check->value() == 1; }));
-  EXPECT_EQ(check_clicks, 1);
-  ClickAt(WidgetOf(*test.check), 6, 6);
-  EXPECT_TRUE(PumpUntil([&] { return test.check->value() == 0; }));
-  EXPECT_EQ(check_clicks, 2);
-
-  ClickAt(WidgetOf(*test.option1), 6, 8);
-  EXPECT_TRUE(PumpUntil([&] { return test.option1->value() == 1; }));
-  ClickAt(WidgetOf(*test.option0), 6, 8);
-  EXPECT_TRUE(PumpUntil([&] { return test.option0->value() == 1; }));
-  EXPECT_EQ(test.option1->value(), 0);
-  EXPECT_EQ(static_cast<Fl_Button&>(WidgetOf(*test.option1)).value(), 0);
-  EXPECT_EQ(option_clicks, 2);
-  // A selected option stays selected and runs nothing.
-  ClickAt(WidgetOf(*test.option0), 6, 8);
-  Pump();
-  EXPECT_EQ(test.option0->value(), 1);
-  EXPECT_EQ(static_cast<Fl_Button&>(WidgetOf(*test.option0)).value(), 1);
-  EXPECT_EQ(option_clicks, 2);
-
   // Access keys: Alt and the letter after '&'.
   Xdotool("key alt+g");
   EXPECT_TRUE(PumpUntil([&] { return button_clicks == 2; }));
   Xdotool("key alt+c");
   EXPECT_TRUE(PumpUntil([&] { return test.check->value() == 1; }));
-  Xdotool("key alt+s");
+  Xdotool("key alt+n");
   EXPECT_TRUE(PumpUntil([&] { return test.option1->value() == 1; }));
 
   // Typing into a text box changes the model's text.
@@ -290,47 +223,6 @@ TEST_F(FltkBackendTest, ClicksAndKeysReachTheModel) {
   Pump();
   EXPECT_EQ(button_clicks, 2);
 }
-
-TEST_F(FltkBackendTest, LabelsReportEachMouseButton) {
-  TestForm test;
-  std::vector<std::string> events;
-  auto name = [](MouseButton button) {
-    return button == MouseButton::kLeft    ? "left"
-           : button == MouseButton::kRight ? "right"
-                                           : "middle";
-  };
-  test.label->on_mouse_down = [&](MouseButton button) {
-    events.push_back(std::string("down ") + name(button));
-  };
-  test.label->on_mouse_up = [&](MouseButton button) {
-    events.push_back(std::string("up ") + name(button));
-  };
-  test.label->on_click = [&] { events.push_back("click"); };
-  ShowAndWait(test.form);
-
-  ClickAt(WidgetOf(*test.label), 5, 5, 3);
-  ClickAt(WidgetOf(*test.label), 5, 5, 2);
-  ClickAt(WidgetOf(*test.label), 5, 5, 1);
-  EXPECT_TRUE(PumpUntil([&] { return events.size() >= 7; }));
-  EXPECT_EQ(events, (std::vector<std::string>{"down right", "up right", "down middle", "up middle",
-                                              "down left", "up left", "click"}));
-}
-
-TEST_F(FltkBackendTest, AClickHandlerMayDestroyItsOwnWindow) {
-  auto form = std::make_unique<TestForm>();
-  bool destroyed = false;
-  form->button->on_click = [&] {
-    form.reset();
-    destroyed = true;
-  };
-  ShowAndWait(form->form);
-  Fl_Widget* window = FltkBackend::WindowOf(form->form);
-  ClickCentre(WidgetOf(*form->button));
-  EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
-  Pump();
-  EXPECT_EQ(Fl::first_window() == window, false);
-}
-
 TEST_F(FltkBackendTest, TheWindowManagersCloseBecomesACloseRequest) {
   for (BorderStyle style : {BorderStyle::kFixedDialog, BorderStyle::kNone}) {
     SCOPED_TRACE(static_cast<int>(style));
@@ -490,19 +382,6 @@ TEST_F(FltkBackendTest, WindowsStandWhereTheModelSaysAndReportMoves) {
 TEST_F(FltkBackendTest, ScreensAreReportedInTwips) {
   // The private X server is one 1280 x 1024 screen with no panels.
   EXPECT_EQ(backend_.ScreenRects(), (std::vector<Rect>{{0, 0, 1280 * 15, 1024 * 15}}));
-}
-
-TEST_F(FltkBackendTest, AMirroredControlNamesTheWindow) {
-  Form form("frmMirror");
-  form.border_style = BorderStyle::kNone;
-  form.SetCaption("Caption");
-  form.SetClientSize(1215, 255);
-  Control& label = form.AddControl(ControlKind::kLabel, "Label1", {10, 10, 1195, 255}, "UpTime");
-  backend_.MirrorInTitle(label);
-  ShowAndWait(form);
-  EXPECT_STREQ(FltkBackend::WindowOf(form)->label(), "UpTime");
-  label.SetText("00:00:00:01");
-  EXPECT_STREQ(FltkBackend::WindowOf(form)->label(), "00:00:00:01");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fltk_test_support.h"
-#include "gui/fltk/screen_dpi.h"
+#include "gui/units.h"
 
 namespace kestrova::gui::fltk::testing {
 namespace {

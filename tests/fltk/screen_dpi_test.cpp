@@ -1,4 +1,4 @@
-// Twips, points and pixels, and the dpi the desktop asks for.
+// The dpi the desktop asks for.
 
 // clang-format off
 // GoogleTest before any X11 header: X11 defines None, which GoogleTest uses.
@@ -15,31 +15,6 @@
 
 namespace kestrova::gui::fltk {
 namespace {
-
-TEST(ScreenDpiTest, TwipsAndPointsToPixels) {
-  struct Case {
-    int twips;
-    double dpi;
-    int pixels;
-  };
-  for (const Case& c :
-       {Case{1440, 96, 96}, Case{15, 96, 1}, Case{1185, 96, 79}, Case{10, 96, 1}, Case{7, 96, 0},
-        Case{1185, 144, 119}, Case{1500, 120, 125}, Case{-45, 96, -3}}) {
-    EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " twips at " << c.dpi;
-  }
-  EXPECT_EQ(PixelsToTwips(79, 96), 1185);
-  EXPECT_EQ(PixelsToTwips(119, 144), 1190);
-  struct PointCase {
-    double points;
-    double dpi;
-    int pixels;
-  };
-  for (const PointCase& c : {PointCase{8.25, 96, 11}, PointCase{9.75, 96, 13}, PointCase{6, 96, 8},
-                             PointCase{10, 96, 13}, PointCase{12, 96, 16}, PointCase{8.25, 144, 17},
-                             PointCase{12, 192, 32}}) {
-    EXPECT_EQ(PointsToPixels(c.points, c.dpi), c.pixels) << c.points << " pt at " << c.dpi;
-  }
-}
 
 // The resource database is read when a connection opens, so each case opens
 // a fresh one after setting the root window's resources.

@@ -33,10 +33,6 @@ start_as_user() {
   app_pid=$!
 }
 
-click_in() {
-  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
-}
-
 start_x
 
 echo "== no XDG_DATA_HOME: ~/.local/share/Kestrova"

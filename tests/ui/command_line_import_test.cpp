@@ -30,5 +30,29 @@ TEST(CommandLineImportTest, TheSwitchReachesTheImportAndItsOptionsNeedIt) {
   SetPlatformForTesting(nullptr);
 }
 
+TEST(CommandLineImportTest, ArgumentsItDoesNotTake) {
+  FakePlatform platform;
+  SetPlatformForTesting(&platform);
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"--import-boots", "--journal-directory"}, "--journal-directory needs a folder.\n"},
+      {{"--import-boots", "--journal-directory="}, "--journal-directory takes one folder.\n"},
+      {{"--import-boots", "--journal-directory", "a", "--journal-directory=b"},
+       "--journal-directory takes one folder.\n"},
+      {{"--import-boots", "/i"}, "--import-boots does not take \"/i\".\n"},
+      {{"--import-boots", "--autostart", "on"}, "--import-boots does not take \"--autostart\".\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::string out, err;
+    EXPECT_EQ(RunCommandLineAction(c.arguments, out, err), 2);
+    EXPECT_EQ(err.substr(0, std::string(c.says).size()), c.says);
+  }
+  EXPECT_EQ(platform.replace_calls, 0);
+  SetPlatformForTesting(nullptr);
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/program_identity.h"
 #include "core/values.h"
 #include "main_window_test_support.h"
+#include "ui/command_line.h"
 #include "ui/frmOptions.h"
-#include "ui/program_identity.h"
 #include "version.h"
 
 namespace kestrova::main_window_test {
@@ -406,6 +407,9 @@ TEST_F(FrmOptionsTest, TitleAndVersionComeFromTheProgramsIdentity) {
   SetIdentity({"Uptimer", 2, 5, 7});
   Start();
   EXPECT_EQ(AboutLine(), "Uptimer v2.5.7");
+  std::string out, err;
+  EXPECT_EQ(RunCommandLineAction({"--version"}, out, err), 0);
+  EXPECT_EQ(out, "Uptimer 2.5.7\n");
   EXPECT_EQ(frmOptions::Get().caption(), "Uptimer Options");
   EXPECT_EQ(frmStats::Get().caption(), "Uptimer Statistics");
   EXPECT_NE(InvisibleModeQuestion().find("Uptimer's display"), std::string::npos);

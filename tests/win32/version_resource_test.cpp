@@ -1,14 +1,14 @@
 // The version resource, as the file's properties show it: this test program
 // carries the same resource as the program.
 
-#include "gui/win32/version_resource.h"
+#include "platform/win32/version_resource.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "version.h"
 
-namespace kestrova::gui::win32 {
+namespace kestrova::win32 {
 namespace {
 
 TEST(VersionResourceTest, GivesTheTitleAndVersionTheBuildWasMadeWith) {
@@ -35,4 +35,4 @@ TEST(VersionResourceTest, AFileWithoutOneGivesNothing) {
 }
 
 }  // namespace
-}  // namespace kestrova::gui::win32
+}  // namespace kestrova::win32

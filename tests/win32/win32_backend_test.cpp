@@ -1,5 +1,6 @@
-// The Win32 backend against small forms made here: what the windows show,
-// where they are, what the user's clicks and keys report back.
+// The Win32 backend: the contract every backend keeps (support/
+// backend_contract.h), read from the system's windows, and what only this
+// one does.
 
 #include "gui/win32/win32_backend.h"
 
@@ -12,87 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/win32/text.h"
+#include "support/backend_contract.h"
 #include "win32_test_support.h"
 
 namespace kestrova::gui::win32::testing {
 namespace {
 
-// One window with a control of every kind, some in a frame.
-struct TestForm {
-  TestForm() : form("frmTest") {
-    form.SetCaption("Layout");
-    form.border_style = BorderStyle::kFixedSingle;
-    form.SetClientSize(4500, 3000);
-    label = &form.AddControl(ControlKind::kLabel, "lblText", {150, 300, 1500, 510},
-                             "Line one\r\nLine two");
-    label->SetFont({"Tahoma", 9, true, false});
-    label->SetForeColor({0, 0, 64});
-    button = &form.AddControl(ControlKind::kCommandButton, "cmdGo", {1500, 1500, 1125, 375}, "&Go");
-    frame = &form.AddControl(ControlKind::kFrame, "frmGroup", {120, 840, 3615, 1215}, "Group");
-    check = &form.AddControl(ControlKind::kCheckBox, "chkCheck", {120, 480, 1320, 195}, "&Check",
-                             frame);
-    option0 = &form.AddControl(ControlKind::kOptionButton, "optPick", {1800, 240, 855, 255},
-                               "&First", frame, 0);
-    option1 = &form.AddControl(ControlKind::kOptionButton, "optPick", {1800, 480, 855, 255},
-                               "&Next", frame, 1);
-    text = &form.AddControl(ControlKind::kTextBox, "txtNumber", {3240, 2400, 615, 285}, "7");
-  }
-
-  Form form;
-  Control* label;
-  Control* button;
-  Control* frame;
-  Control* check;
-  Control* option0;
-  Control* option1;
-  Control* text;
-};
-
-struct Placement {
-  const char* name;
-  int index;
-  // left, top, width, height in pixels within the client area
-  int at96[4];
-  int at144[4];
-};
-
-// Controls in a frame are placed from the frame's corner.
-constexpr Placement kPlacements[] = {
-    {"lblText", 0, {10, 20, 100, 34}, {15, 30, 150, 51}},
-    {"cmdGo", 0, {100, 100, 75, 25}, {150, 150, 113, 38}},
-    {"frmGroup", 0, {8, 56, 241, 81}, {12, 84, 362, 122}},
-    {"chkCheck", 0, {16, 88, 88, 13}, {24, 132, 132, 20}},
-    {"optPick", 0, {128, 72, 57, 17}, {192, 108, 86, 26}},
-    {"optPick", 1, {128, 88, 57, 17}, {192, 132, 86, 26}},
-    {"txtNumber", 0, {216, 160, 41, 19}, {324, 240, 62, 29}},
-};
-
-void ExpectPlaced(const TestForm& test, bool at96) {
-  RECT client;
-  GetClientRect(Win32Backend::WindowOf(test.form), &client);
-  EXPECT_EQ(client.right, at96 ? 300 : 450);  // the client area, 4500 x 3000 twips
-  EXPECT_EQ(client.bottom, at96 ? 200 : 300);
-  for (const Placement& placement : kPlacements) {
-    SCOPED_TRACE(std::string(placement.name) + "(" + std::to_string(placement.index) + ")");
-    const Control* control = test.form.Find(placement.name, placement.index);
-    ASSERT_NE(control, nullptr);
-    const RECT place = PlaceOf(*control);
-    const int* expected = at96 ? placement.at96 : placement.at144;
-    EXPECT_EQ(place.left, expected[0]);
-    EXPECT_EQ(place.top, expected[1]);
-    EXPECT_EQ(place.right - place.left, expected[2]);
-    EXPECT_EQ(place.bottom - place.top, expected[3]);
-  }
-}
-
-LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
-LONG_PTR ExStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
-
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64];
-  const int length = GetClassNameW(window, name, 64);
-  return std::wstring(name, length > 0 ? length : 0);
-}
+using gui::testing::TestForm;
 
 std::wstring TooltipText(const Control& control) {
   wchar_t text[512] = L"";
@@ -106,29 +34,109 @@ std::wstring TooltipText(const Control& control) {
   return text;
 }
 
-class Win32BackendTest : public Win32Test {};
-
-class Win32BackendAt144DpiTest : public Win32Test {
- protected:
-  Win32BackendAt144DpiTest() : Win32Test(144) {}
+// Where the system's windows stand, in pixels, whichever backend made them.
+struct Win32Places {
+  Rect PlaceOf(const Control& control) {
+    const RECT place = win32::testing::PlaceOf(control);
+    return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+  }
+  Rect ClientOf(const Form& form) {
+    RECT client;
+    GetClientRect(Win32Backend::WindowOf(form), &client);
+    return {0, 0, client.right, client.bottom};
+  }
 };
 
-TEST_F(Win32BackendTest, ControlsShowTheirTextsInTheirFontsAtTheirPlaces) {
+// What the system's windows show, for the backend contract.
+template <int kDpi>
+class Win32Probe : public Win32Test, public Win32Places {
+ public:
+  static constexpr char kLineBreak[] = "\r\n";
+
+  Win32Probe() : Win32Test(kDpi) {}
+  std::string ShownText(const Control& control) {
+    return Narrow(TextOf(Win32Backend::HandleOf(control)));
+  }
+  std::string TitleOf(const Form& form) { return Narrow(TextOf(Win32Backend::WindowOf(form))); }
+  std::string TooltipOf(const Control& control) { return Narrow(TooltipText(control)); }
+  int FontPixels(const Control& control) { return -FontOf(control).lfHeight; }
+  bool Bold(const Control& control) { return FontOf(control).lfWeight >= FW_BOLD; }
+  bool Underlined(const Control& control) { return FontOf(control).lfUnderline != 0; }
+  int ShownValue(const Control& control) {
+    return SendMessageW(Win32Backend::HandleOf(control), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+  }
+  bool ShownEnabled(const Control& control) {
+    return IsWindowEnabled(Win32Backend::HandleOf(control)) != FALSE;
+  }
+  bool ShownVisible(const Control& control) {
+    return IsWindowVisible(Win32Backend::HandleOf(control)) != FALSE;
+  }
+  void ClickWithMouse(Control& control) {
+    SendMessageW(Win32Backend::HandleOf(control), BM_CLICK, 0, 0);
+  }
+  void PressAndRelease(Control& control, MouseButton button) {
+    HWND handle = Win32Backend::HandleOf(control);
+    const LPARAM inside = MAKELPARAM(5, 5);
+    switch (button) {
+      case MouseButton::kLeft:
+        SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+        SendMessageW(handle, WM_LBUTTONUP, 0, inside);
+        break;
+      case MouseButton::kRight:
+        SendMessageW(handle, WM_RBUTTONDOWN, MK_RBUTTON, inside);
+        SendMessageW(handle, WM_RBUTTONUP, 0, inside);
+        break;
+      case MouseButton::kMiddle:
+        SendMessageW(handle, WM_MBUTTONDOWN, MK_MBUTTON, inside);
+        SendMessageW(handle, WM_MBUTTONUP, 0, inside);
+        break;
+    }
+  }
+  const void* NativeWindowOf(const Form& form) { return Win32Backend::WindowOf(form); }
+  bool WindowGone(const void* window) {
+    return !IsWindow(static_cast<HWND>(const_cast<void*>(window)));
+  }
+  void MirrorInTitle(const Control& control) { backend_.MirrorInTitle(control); }
+  bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
+    return win32::testing::PumpUntil(backend_, done, seconds);
+  }
+  void Pump(double seconds) { win32::testing::Pump(backend_, seconds); }
+};
+
+}  // namespace
+}  // namespace kestrova::gui::win32::testing
+
+namespace kestrova::gui::testing {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, BackendContractTest, win32::testing::Win32Probe<96>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, BackendContractAt144DpiTest, win32::testing::Win32Probe<144>);
+
+}  // namespace kestrova::gui::testing
+
+namespace kestrova::gui::win32::testing {
+namespace {
+
+using gui::testing::ExpectPlaced;
+using gui::testing::TestForm;
+
+LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+LONG_PTR ExStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64];
+  const int length = GetClassNameW(window, name, 64);
+  return std::wstring(name, length > 0 ? length : 0);
+}
+
+class Win32BackendTest : public Win32Test {};
+
+TEST_F(Win32BackendTest, ControlsAreTheSystemsOwnInTheirFaces) {
   TestForm test;
   ShowAndWait(test.form);
-  EXPECT_EQ(TextOf(Win32Backend::WindowOf(test.form)), L"Layout");
-  ExpectPlaced(test, true);
-
-  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.label)), L"Line one\r\nLine two");
   const LOGFONTW label_font = FontOf(*test.label);
-  EXPECT_EQ(label_font.lfHeight, -12);  // 9 points
   EXPECT_EQ(label_font.lfWeight, FW_BOLD);
   EXPECT_STREQ(label_font.lfFaceName, L"Tahoma");
-  EXPECT_EQ(FontOf(*test.button).lfHeight, -11);  // 8.25 points
   EXPECT_EQ(FontOf(*test.button).lfWeight, FW_NORMAL);
-  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.button)), L"&Go");
-  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.frame)), L"Group");
-  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.text)), L"7");
 
   // The system's controls, each of its kind; the model decides the values.
   struct Kind {
@@ -149,15 +157,6 @@ TEST_F(Win32BackendTest, ControlsShowTheirTextsInTheirFontsAtTheirPlaces) {
     }
   }
 }
-
-TEST_F(Win32BackendAt144DpiTest, PlacesAndFontsScaleWithTheScreen) {
-  TestForm test;
-  ShowAndWait(test.form);
-  ExpectPlaced(test, false);
-  EXPECT_EQ(FontOf(*test.label).lfHeight, -18);   // 9 points
-  EXPECT_EQ(FontOf(*test.button).lfHeight, -17);  // 8.25 points
-}
-
 TEST_F(Win32BackendTest, AMonitorOfAnotherDpiLaysTheWindowOutAgain) {
   Win32Backend own_dpi;  // follows the monitor, as the program does
   SetBackend(&own_dpi);
@@ -170,7 +169,8 @@ TEST_F(Win32BackendTest, AMonitorOfAnotherDpiLaysTheWindowOutAgain) {
     // What the system sends when the window is moved onto a 144 dpi monitor.
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(Win32Backend::DpiOf(test.form), 144);
-    ExpectPlaced(test, false);
+    Win32Places places;
+    ExpectPlaced(places, test, false);
     EXPECT_EQ(FontOf(*test.button).lfHeight, -17);
     RECT now;
     GetWindowRect(window, &now);
@@ -225,49 +225,6 @@ TEST_F(Win32BackendTest, BorderStylesGiveTheirFramesAndTaskbarEntries) {
 TEST_F(Win32BackendTest, ModelChangesReachTheWindows) {
   TestForm test;
   ShowAndWait(test.form);
-  HWND label = Win32Backend::HandleOf(*test.label);
-
-  test.label->SetText("01:02:03:04");
-  EXPECT_EQ(TextOf(label), L"01:02:03:04");
-  test.label->SetTooltip("Started\r\nlong ago");
-  EXPECT_EQ(TooltipText(*test.label), L"Started\r\nlong ago");
-  test.label->SetTooltip("Again");
-  EXPECT_EQ(TooltipText(*test.label), L"Again");
-  test.label->SetFont({"MS Sans Serif", 6, false, true});
-  EXPECT_EQ(FontOf(*test.label).lfHeight, -8);
-  EXPECT_TRUE(FontOf(*test.label).lfUnderline);
-  test.label->SetRect({150, 150, 1410, 225});
-  const RECT place = PlaceOf(*test.label);
-  EXPECT_EQ(place.left, 10);
-  EXPECT_EQ(place.top, 10);
-  EXPECT_EQ(place.bottom - place.top, 15);
-
-  test.check->SetValue(1);
-  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.check), BM_GETCHECK, 0, 0), BST_CHECKED);
-  test.option1->SetValue(1);
-  test.option0->SetValue(1);  // clears the other option in the frame
-  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.option0), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.option1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  test.text->SetText(" 14");
-  EXPECT_EQ(TextOf(Win32Backend::HandleOf(*test.text)), L" 14");
-  EXPECT_EQ(test.text->text(), " 14");  // our own change is not taken for typing
-
-  test.button->SetEnabled(false);
-  EXPECT_FALSE(IsWindowEnabled(Win32Backend::HandleOf(*test.button)));
-  test.button->SetVisible(false);
-  EXPECT_FALSE(IsWindowVisible(Win32Backend::HandleOf(*test.button)));
-
-  // Moving a frame carries its controls along.
-  test.frame->SetRect({270, 840, 3615, 1215});
-  EXPECT_EQ(PlaceOf(*test.check).left, 26);
-
-  HWND window = Win32Backend::WindowOf(test.form);
-  test.form.SetCaption("Renamed");
-  EXPECT_EQ(TextOf(window), L"Renamed");
-  test.form.SetClientSize(6000, 3000);
-  RECT client;
-  GetClientRect(window, &client);
-  EXPECT_EQ(client.right, 400);
 
   // Keeping on top, the display's way (no title bar, no taskbar entry).
   Form display("frmTop");
@@ -287,7 +244,6 @@ TEST_F(Win32BackendTest, ModelChangesReachTheWindows) {
   ASSERT_NE(late.native, nullptr);
   EXPECT_EQ(TextOf(Win32Backend::HandleOf(late)), L"Late");
 }
-
 TEST_F(Win32BackendTest, AOneLineCaptionShowsWhole) {
   Form form("frmFit");
   form.SetClientSize(5460, 3840);
@@ -335,45 +291,27 @@ TEST_F(Win32BackendTest, TheTabOrderIsTheOrderOfTheControls) {
   EXPECT_EQ(order, expected);
 }
 
-TEST_F(Win32BackendTest, ClicksAndKeysReachTheModel) {
+TEST_F(Win32BackendTest, KeysReachTheModel) {
   TestForm test;
-  int button_clicks = 0, check_clicks = 0, option_clicks = 0;
+  int button_clicks = 0, option_clicks = 0;
   test.button->on_click = [&] { ++button_clicks; };
-  test.check->on_click = [&] { ++check_clicks; };
-  test.option0->on_click = [&] { ++option_clicks; };
-  test.option1->on_click = [&] { ++option_clicks; };
   test.option0->SetValue(1);
-  option_clicks = 0;
+  test.option0->on_click = [&] { ++option_clicks; };
   ShowAndWait(test.form);
 
-  SendMessageW(Win32Backend::HandleOf(*test.button), BM_CLICK, 0, 0);
-  EXPECT_EQ(button_clicks, 1);
-  SendMessageW(Win32Backend::HandleOf(*test.check), BM_CLICK, 0, 0);
-  EXPECT_EQ(test.check->value(), 1);
-  EXPECT_EQ(check_clicks, 1);
-  EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.check), BM_GETCHECK, 0, 0), BST_CHECKED);
-  // An option already selected stays so and runs nothing.
+  // An option selected before the window was made stays so and runs nothing.
   SendMessageW(Win32Backend::HandleOf(*test.option0), BM_CLICK, 0, 0);
   EXPECT_EQ(option_clicks, 0);
   EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.option0), BM_GETCHECK, 0, 0), BST_CHECKED);
-  SendMessageW(Win32Backend::HandleOf(*test.option1), BM_CLICK, 0, 0);
-  EXPECT_EQ(option_clicks, 1);
-  EXPECT_EQ(test.option0->value(), 0);
-
-  // A disabled button reports nothing.
-  test.button->SetEnabled(false);
-  SendMessageW(Win32Backend::HandleOf(*test.button), BM_CLICK, 0, 0);
-  EXPECT_EQ(button_clicks, 1);
-  test.button->SetEnabled(true);
 
   // Access keys, through the message loop as the keyboard sends them.
   HWND window = Win32Backend::WindowOf(test.form);
   PostMessageW(window, WM_SYSCHAR, 'g', 1 << 29);
   Pump(backend_);
-  EXPECT_EQ(button_clicks, 2);
+  EXPECT_EQ(button_clicks, 1);
   PostMessageW(window, WM_SYSCHAR, 'c', 1 << 29);
   Pump(backend_);
-  EXPECT_EQ(test.check->value(), 0);
+  EXPECT_EQ(test.check->value(), 1);
 
   // Typing into the text box.
   HWND box = Win32Backend::HandleOf(*test.text);
@@ -382,76 +320,18 @@ TEST_F(Win32BackendTest, ClicksAndKeysReachTheModel) {
   EXPECT_EQ(test.text->text(), "14");
 }
 
-TEST_F(Win32BackendTest, LabelsReportEveryButtonAndALeftClick) {
+TEST_F(Win32BackendTest, ALeftButtonReleasedOffALabelIsNoClick) {
   TestForm test;
   std::vector<std::string> events;
-  auto name = [](MouseButton button) {
-    return button == MouseButton::kLeft    ? "left"
-           : button == MouseButton::kRight ? "right"
-                                           : "middle";
-  };
-  test.label->on_mouse_down = [&](MouseButton button) {
-    events.push_back(std::string("down ") + name(button));
-  };
-  test.label->on_mouse_up = [&](MouseButton button) {
-    events.push_back(std::string("up ") + name(button));
-  };
+  test.label->on_mouse_down = [&](MouseButton) { events.push_back("down"); };
+  test.label->on_mouse_up = [&](MouseButton) { events.push_back("up"); };
   test.label->on_click = [&] { events.push_back("click"); };
   ShowAndWait(test.form);
   HWND label = Win32Backend::HandleOf(*test.label);
-  const LPARAM inside = MAKELPARAM(5, 5);
-  const LPARAM outside = MAKELPARAM(500, 5);
-  SendMessageW(label, WM_RBUTTONDOWN, MK_RBUTTON, inside);
-  SendMessageW(label, WM_RBUTTONUP, 0, inside);
-  SendMessageW(label, WM_MBUTTONDOWN, MK_MBUTTON, inside);
-  SendMessageW(label, WM_MBUTTONUP, 0, inside);
-  SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, inside);
-  SendMessageW(label, WM_LBUTTONUP, 0, inside);
-  // Released off the label: no click.
-  SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, inside);
-  SendMessageW(label, WM_LBUTTONUP, 0, outside);
-  const std::vector<std::string> expected = {"down right", "up right",  "down middle",
-                                             "up middle",  "down left", "up left",
-                                             "click",      "down left", "up left"};
-  EXPECT_EQ(events, expected);
+  SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(500, 5));
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
 }
-
-TEST_F(Win32BackendTest, HandlersMayDestroyTheirOwnForm) {
-  auto form = std::make_unique<Form>("frmGone");
-  form->SetClientSize(3000, 1500);
-  Control& button =
-      form->AddControl(ControlKind::kCommandButton, "cmdOK", {150, 150, 1000, 375}, "OK");
-  button.on_click = [&] { form.reset(); };
-  ShowAndWait(*form);
-  HWND window = Win32Backend::WindowOf(*form);
-  SendMessageW(Win32Backend::HandleOf(button), BM_CLICK, 0, 0);
-  EXPECT_EQ(form, nullptr);
-  EXPECT_FALSE(IsWindow(window));
-}
-
-TEST_F(Win32BackendTest, TimersTickShownOrNotAndStopWithTheirForm) {
-  auto form = std::make_unique<Form>("frmTimer");
-  Timer& timer = form->AddTimer();
-  int ticks = 0;
-  timer.on_tick = [&] {
-    ++ticks;
-    timer.SetInterval(30);  // the next one counted from now
-  };
-  timer.SetInterval(20);
-  timer.SetEnabled(true);
-  EXPECT_TRUE(PumpUntil(backend_, [&] { return ticks >= 3; }));
-  timer.SetEnabled(false);
-  const int stopped = ticks;
-  Pump(backend_, 0.15);
-  EXPECT_EQ(ticks, stopped);
-  timer.SetEnabled(true);
-  EXPECT_TRUE(PumpUntil(backend_, [&] { return ticks > stopped; }));
-  form.reset();
-  const int gone = ticks;
-  Pump(backend_, 0.15);
-  EXPECT_EQ(ticks, gone);
-}
-
 TEST_F(Win32BackendTest, AModalFormHoldsTheOthersUntilItGoes) {
   TestForm owner;
   ShowAndWait(owner.form);

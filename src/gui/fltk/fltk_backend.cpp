@@ -15,6 +15,10 @@
 #include "gui/fltk/screen_dpi.h"
 #include "gui/fltk/widgets.h"
 #include "gui/fltk/wm_hints.h"
+#include "gui/placement.h"
+#include "gui/text_lines.h"
+#include "gui/units.h"
+#include "gui/user_click.h"
 #include "version.h"
 
 namespace kestrova::gui::fltk {
@@ -24,11 +28,7 @@ struct FormState {
   Form* form = nullptr;  // null once the form is destroyed
   FormWindow* window = nullptr;
   Window announced_xid = 0;  // the X window the manager was told about
-  // The position in twips that the window stands at as far as we know; a
-  // model position that differs is a move to make.
-  bool position_known = false;
-  int known_left = 0;
-  int known_top = 0;
+  KnownPosition position;
 };
 
 struct TimerState {
@@ -50,20 +50,6 @@ std::unordered_map<const FormState*, std::shared_ptr<FormState>>& States() {
 
 FormState* StateOf(const Form& form) { return static_cast<FormState*>(form.native); }
 
-// Our texts use CR LF for a new line; FLTK wants LF alone.
-std::string DisplayText(const std::string& text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      shown += text[i];
-    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-      shown += '\n';
-    }
-  }
-  return shown;
-}
-
 FrameHints HintsOf(const Form& form) {
   FrameHints hints;
   hints.title_bar = form.border_style != BorderStyle::kNone;
@@ -76,12 +62,8 @@ FrameHints HintsOf(const Form& form) {
 void OnButtonCallback(Fl_Widget* widget, void*) {
   Control* control = ControlOf(widget);
   if (control == nullptr) return;
-  control->Click();
-  // The model decides the value (an option already selected stays so); the
-  // handler may also have destroyed the window, so look again.
-  if (Control* still = ControlOf(widget);
-      still != nullptr && still->kind() != ControlKind::kCommandButton) {
-    static_cast<Fl_Button*>(widget)->value(still->value());
+  if (const auto value = UserClick(*control, [widget] { return ControlOf(widget); })) {
+    static_cast<Fl_Button*>(widget)->value(*value);
   }
 }
 
@@ -113,7 +95,7 @@ FltkBackend::~FltkBackend() { Fl::remove_system_handler(OnSystemEvent); }
 int FltkBackend::Px(int twips) const { return TwipsToPixels(twips, dpi_); }
 
 void FltkBackend::MirrorInTitle(const Control& control) {
-  title_source_ = &control;
+  titles_.Follow(control);
   if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
 }
 
@@ -149,12 +131,9 @@ FormState& FltkBackend::Realise(Form& form) {
   if (form.border_style == BorderStyle::kNone) window.clear_border();
   window.callback(OnWindowClose, &state);
   window.on_moved = [this, &state] { ReportMove(state); };
-  if (form.position_set()) {
+  if (state.position.TakeFromModel(form)) {
     window.position(Px(form.rect().left), Px(form.rect().top));
     window.force_position(1);
-    state.position_known = true;
-    state.known_left = form.rect().left;
-    state.known_top = form.rect().top;
   }
   form.native = &state;
   UpdateTitle(state);
@@ -163,12 +142,7 @@ FormState& FltkBackend::Realise(Form& form) {
 }
 
 void FltkBackend::UpdateTitle(FormState& state) {
-  const Form& form = *state.form;
-  if (title_source_ != nullptr && &title_source_->form() == &form) {
-    state.window->copy_label(DisplayText(title_source_->text()).c_str());
-  } else {
-    state.window->copy_label(form.caption().c_str());
-  }
+  state.window->copy_label(LineFeedsOnly(titles_.TitleOf(*state.form)).c_str());
 }
 
 void FltkBackend::MapWindow(FormState& state) {
@@ -232,7 +206,7 @@ void FltkBackend::Destroy(Form& form) {
       delete timer_state;
     }
   }
-  if (title_source_ != nullptr && &title_source_->form() == &form) title_source_ = nullptr;
+  titles_.Forget(form);
   if (main_form_ == &form) main_form_ = nullptr;
 
   FormState* state = StateOf(form);
@@ -274,13 +248,7 @@ void FltkBackend::ApplyFormRect(FormState& state) {
   FormWindow& window = *state.window;
   const int w = Px(form.client_width());
   const int h = Px(form.client_height());
-  const bool move =
-      form.position_set() && (!state.position_known || form.rect().left != state.known_left ||
-                              form.rect().top != state.known_top);
-  if (move) {
-    state.position_known = true;
-    state.known_left = form.rect().left;
-    state.known_top = form.rect().top;
+  if (state.position.TakeFromModel(form)) {
     window.force_position(1);
     window.ResizeFromCode(Px(form.rect().left), Px(form.rect().top), w, h);
   } else if (w != window.w() || h != window.h()) {
@@ -304,12 +272,7 @@ void FltkBackend::ReportMove(FormState& state) {
     left -= frame_left;
     top -= frame_top;
   }
-  // Where our own code put it, to the pixel: keep the twips it was given.
-  if (state.position_known && Px(state.known_left) == left && Px(state.known_top) == top) return;
-  state.position_known = true;
-  state.known_left = PixelsToTwips(left, dpi_);
-  state.known_top = PixelsToTwips(top, dpi_);
-  form.MovedByUser(state.known_left, state.known_top);
+  state.position.ReportPixels(form, left, top, dpi_);
 }
 
 void FltkBackend::OnWindowClose(Fl_Widget*, void* data) {
@@ -409,18 +372,13 @@ void FltkBackend::ControlChanged(Control& control, Property property) {
     return;
   }
   ApplyControl(control, property);
-  if (property == Property::kText && &control == title_source_) {
+  if (property == Property::kText && titles_.Feeds(control)) {
     UpdateTitle(*StateOf(control.form()));
   }
 }
 
 void FltkBackend::PlaceControl(Control& control) {
-  // Twips from the form's client area, through any frames around it.
-  Rect rect = control.rect();
-  for (Control* outer = control.container(); outer != nullptr; outer = outer->container()) {
-    rect.left += outer->rect().left;
-    rect.top += outer->rect().top;
-  }
+  const Rect rect = RectInForm(control);
   auto* widget = static_cast<Fl_Widget*>(control.native);
   // The label may have been transparent: the window repaints what it leaves.
   if (Fl_Window* window = widget->window()) window->damage(FL_DAMAGE_ALL);
@@ -448,7 +406,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
       if (is_input) {
         static_cast<Fl_Input*>(widget)->value(control.text().c_str());
       } else {
-        widget->copy_label(DisplayText(control.text()).c_str());
+        widget->copy_label(LineFeedsOnly(control.text()).c_str());
         // A one-line label may run past its box; repaint the whole strip.
         Fl_Window* window = widget->window();
         if (window != nullptr && !(widget->align() & FL_ALIGN_CLIP)) {
@@ -494,7 +452,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
     }
     case Property::kTooltip:
       widget->copy_tooltip(control.tooltip().empty() ? nullptr
-                                                     : DisplayText(control.tooltip()).c_str());
+                                                     : LineFeedsOnly(control.tooltip()).c_str());
       break;
     case Property::kVisible:
       if (control.visible()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "gui/title_source.h"
 
 class Fl_Widget;
 class Fl_Window;
@@ -74,7 +75,7 @@ class FltkBackend : public Backend {
   static int OnSystemEvent(void* event, void* data);
 
   double dpi_;
-  const Control* title_source_ = nullptr;
+  TitleSource titles_;
   const Form* main_form_ = nullptr;
   // The window a manager move was asked for, until the manager takes the
   // pointer or the button comes back to us.

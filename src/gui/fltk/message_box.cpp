@@ -12,9 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "gui/fltk/screen_dpi.h"
 #include "gui/fltk/widgets.h"
 #include "gui/fltk/wm_hints.h"
+#include "gui/text_lines.h"
+#include "gui/units.h"
 #include "version.h"
 
 namespace kestrova::gui::fltk {
@@ -125,107 +126,139 @@ void OnClose(Fl_Widget* window, void*) {
   if (dialog->ok_only()) dialog->Answer(kAnswerOk);
 }
 
-}  // namespace
+struct Choice {
+  const char* label;
+  int answer;
+};
 
-int RunMessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-                  MessageIcon icon, double dpi) {
+// Where everything goes, in pixels, before any widget is made.
+struct Layout {
+  std::string text;  // wrapped into the lines it shows
+  int font_size = 0;
+  int margin = 0;
+  int icon_size = 0;  // 0: no icon
+  int text_x = 0;
+  int text_y = 0;
+  int text_w = 0;
+  int text_h = 0;
+  std::vector<Choice> choices;
+  int button_w = 0;
+  int button_h = 0;
+  int gap = 0;
+  int row_x = 0;  // the first button's left
+  int buttons_y = 0;
+  int win_x = 0;
+  int win_y = 0;
+  int win_w = 0;
+  int win_h = 0;
+};
+
+Layout LayOut(const std::string& text, MessageButtons buttons, MessageIcon icon, double dpi) {
   auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
-  const int margin = px(kMarginTwips);
-  const int font_size = PointsToPixels(kTextPoints, dpi);
-
-  // Line ends as the text gives them (CR LF), shown as lines.
-  std::string shown;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') continue;
-      shown += '\n';
-    } else {
-      shown += text[i];
-    }
-  }
+  Layout layout;
+  layout.margin = px(kMarginTwips);
+  layout.font_size = PointsToPixels(kTextPoints, dpi);
+  const int margin = layout.margin;
 
   int screen_x, screen_y, screen_w, screen_h;
   Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, Fl::event_x_root(),
                        Fl::event_y_root());
 
-  fl_font(FL_HELVETICA, font_size);
+  fl_font(FL_HELVETICA, layout.font_size);
   const int max_text_w = std::min(px(kMaxTextWidthTwips), screen_w - 4 * margin);
-  shown = WrapLines(shown, max_text_w);
-  int text_w = 0, text_h = 0;
-  fl_measure(shown.c_str(), text_w, text_h, 0);
-  text_w += 1;  // measured widths are rounded down
+  // Line ends as the text gives them (CR LF), shown as lines.
+  layout.text = WrapLines(LineFeedsOnly(text), max_text_w);
+  fl_measure(layout.text.c_str(), layout.text_w, layout.text_h, 0);
+  layout.text_w += 1;  // measured widths are rounded down
 
   const bool question = icon == MessageIcon::kQuestion;
-  const int icon_size = question ? px(kIconTwips) : 0;
-  const int text_x = margin + (question ? icon_size + margin : 0);
-  const int content_h = std::max(text_h, icon_size);
+  layout.icon_size = question ? px(kIconTwips) : 0;
+  layout.text_x = margin + (question ? layout.icon_size + margin : 0);
+  const int content_h = std::max(layout.text_h, layout.icon_size);
+  // Centre a short text on the icon's height.
+  layout.text_y = margin + (content_h - layout.text_h) / 2;
 
-  struct Choice {
-    const char* label;
-    int answer;
-  };
-  std::vector<Choice> choices;
   if (buttons == MessageButtons::kYesNo) {
-    choices = {{"&Yes", kAnswerYes}, {"&No", kAnswerNo}};
+    layout.choices = {{"&Yes", kAnswerYes}, {"&No", kAnswerNo}};
   } else {
-    choices = {{"OK", kAnswerOk}};
+    layout.choices = {{"OK", kAnswerOk}};
   }
   // Buttons of one width, wide enough for the longest label.
-  int button_w = px(kButtonWidthTwips);
-  for (const Choice& choice : choices) {
-    button_w = std::max(button_w, TextWidth(choice.label) + 2 * px(kButtonPaddingTwips));
+  layout.button_w = px(kButtonWidthTwips);
+  for (const Choice& choice : layout.choices) {
+    layout.button_w =
+        std::max(layout.button_w, TextWidth(choice.label) + 2 * px(kButtonPaddingTwips));
   }
-  const int button_h = std::max(px(kButtonHeightTwips), fl_height() + px(kMarginTwips) / 2);
-  const int gap = px(kButtonGapTwips);
-  const int row_w = static_cast<int>(choices.size()) * (button_w + gap) - gap;
+  layout.button_h = std::max(px(kButtonHeightTwips), fl_height() + px(kMarginTwips) / 2);
+  layout.gap = px(kButtonGapTwips);
+  const int row_w =
+      static_cast<int>(layout.choices.size()) * (layout.button_w + layout.gap) - layout.gap;
 
-  const int win_w = std::max(text_x + text_w + margin, row_w + 2 * margin);
-  const int buttons_y = margin + content_h + px(kTextToButtonsTwips);
-  const int win_h = buttons_y + button_h + margin;
+  layout.win_w = std::max(layout.text_x + layout.text_w + margin, row_w + 2 * margin);
+  layout.buttons_y = margin + content_h + px(kTextToButtonsTwips);
+  layout.win_h = layout.buttons_y + layout.button_h + margin;
+  // At the right, as the desktop's dialogs have them.
+  layout.row_x = layout.win_w - margin - row_w;
+  layout.win_x = screen_x + (screen_w - layout.win_w) / 2;
+  layout.win_y = screen_y + (screen_h - layout.win_h) / 2;
+  return layout;
+}
 
+std::unique_ptr<Dialog> Build(const Layout& layout, const std::string& title, bool ok_only) {
   Fl_Group::current(nullptr);
-  auto dialog = std::make_unique<Dialog>(win_w, win_h, buttons == MessageButtons::kOk);
+  auto dialog = std::make_unique<Dialog>(layout.win_w, layout.win_h, ok_only);
   dialog->copy_label(title.c_str());
   dialog->xclass(kAppTitle);
-  if (question) dialog->add(new QuestionIcon(margin, margin, icon_size));
-  // Centre a short text on the icon's height.
-  const int text_y = margin + (content_h - text_h) / 2;
+  if (layout.icon_size > 0) {
+    dialog->add(new QuestionIcon(layout.margin, layout.margin, layout.icon_size));
+  }
   // FLTK draws a left-aligned label 3 pixels inside its box.
   constexpr int kLabelInset = 3;
-  auto* message = new Fl_Box(text_x - kLabelInset, text_y, text_w + 2 * kLabelInset, text_h);
+  auto* message = new Fl_Box(layout.text_x - kLabelInset, layout.text_y,
+                             layout.text_w + 2 * kLabelInset, layout.text_h);
   message->labeltype(kPlainLabel);
   message->labelfont(FL_HELVETICA);
-  message->labelsize(font_size);
+  message->labelsize(layout.font_size);
   message->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
-  message->copy_label(shown.c_str());
+  message->copy_label(layout.text.c_str());
   dialog->add(message);
-  // At the right, as the desktop's dialogs have them.
-  int x = win_w - margin - row_w;
-  for (const Choice& choice : choices) {
-    auto* button = new Fl_Button(x, buttons_y, button_w, button_h);
+  int x = layout.row_x;
+  for (const Choice& choice : layout.choices) {
+    auto* button = new Fl_Button(x, layout.buttons_y, layout.button_w, layout.button_h);
     button->labeltype(kPlainLabel);
     button->labelfont(FL_HELVETICA);
-    button->labelsize(font_size);
+    button->labelsize(layout.font_size);
     button->copy_label(choice.label);
     button->callback(OnButton, reinterpret_cast<void*>(static_cast<intptr_t>(choice.answer)));
     dialog->add(button);
     dialog->buttons.push_back(button);
-    x += button_w + gap;
+    x += layout.button_w + layout.gap;
   }
   dialog->callback(OnClose);
   dialog->set_modal();
+  dialog->position(layout.win_x, layout.win_y);
+  return dialog;
+}
 
-  dialog->position(screen_x + (screen_w - win_w) / 2, screen_y + (screen_h - win_h) / 2);
-
-  dialog->show();
+// Shows the dialog and waits for its answer.
+int Run(Dialog& dialog) {
+  dialog.show();
   FrameHints hints;
-  hints.close_button = dialog->ok_only();
+  hints.close_button = dialog.ok_only();
   hints.dialog = true;  // its owner is the window it came from, as FLTK set it
-  AnnounceFrameHints(fl_display, fl_xid(dialog.get()), hints);
-  dialog->buttons.front()->take_focus();
+  AnnounceFrameHints(fl_display, fl_xid(&dialog), hints);
+  dialog.buttons.front()->take_focus();
+  while (dialog.shown()) Fl::wait();
+  return dialog.answer;
+}
 
-  while (dialog->shown()) Fl::wait();
-  return dialog->answer;
+}  // namespace
+
+int RunMessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
+                  MessageIcon icon, double dpi) {
+  const Layout layout = LayOut(text, buttons, icon, dpi);
+  const std::unique_ptr<Dialog> dialog = Build(layout, title, buttons == MessageButtons::kOk);
+  return Run(*dialog);
 }
 
 }  // namespace kestrova::gui::fltk

@@ -6,8 +6,6 @@
 namespace kestrova::gui::fltk {
 namespace {
 
-constexpr double kTwipsPerInch = 1440;
-constexpr double kPointsPerInch = 72;
 constexpr double kFallbackDpi = 96;
 
 // Outside this band a figure is a misconfigured resource or a screen that
@@ -30,18 +28,6 @@ double ScreenDpi(Display* display, int screen) {
     if (Plausible(dpi)) return dpi;
   }
   return kFallbackDpi;
-}
-
-int TwipsToPixels(int twips, double dpi) {
-  return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
-}
-
-int PixelsToTwips(int pixels, double dpi) {
-  return static_cast<int>(std::lround(pixels * kTwipsPerInch / dpi));
-}
-
-int PointsToPixels(double points, double dpi) {
-  return static_cast<int>(std::lround(points * dpi / kPointsPerInch));
 }
 
 }  // namespace kestrova::gui::fltk

@@ -1,4 +1,4 @@
-// How many pixels a twip or a point is on this screen.
+// The dots per inch of this screen (the conversions are in gui/units.h).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -9,10 +9,5 @@ namespace kestrova::gui::fltk {
 // user's session sets it, else what the screen's size in millimetres gives,
 // else 96.
 double ScreenDpi(Display* display, int screen);
-
-// Conversions at `dpi`, rounded to the nearest pixel or twip.
-int TwipsToPixels(int twips, double dpi);
-int PixelsToTwips(int pixels, double dpi);
-int PointsToPixels(double points, double dpi);
 
 }  // namespace kestrova::gui::fltk

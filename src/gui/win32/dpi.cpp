@@ -1,12 +1,8 @@
 #include "gui/win32/dpi.h"
 
-#include <cmath>
-
 namespace kestrova::gui::win32 {
 namespace {
 
-constexpr double kTwipsPerInch = 1440;
-constexpr double kPointsPerInch = 72;
 constexpr int kDefaultDpi = 96;
 
 // Looked up once; null where this Windows lacks the call.
@@ -26,18 +22,6 @@ using AdjustWindowRectExForDpiCall = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UI
 int Plausible(UINT dpi) { return dpi >= 48 && dpi <= 960 ? static_cast<int>(dpi) : 0; }
 
 }  // namespace
-
-int TwipsToPixels(int twips, int dpi) {
-  return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
-}
-
-int PixelsToTwips(int pixels, int dpi) {
-  return static_cast<int>(std::lround(pixels * kTwipsPerInch / dpi));
-}
-
-int PointsToPixels(double points, int dpi) {
-  return static_cast<int>(std::lround(points * dpi / kPointsPerInch));
-}
 
 int SystemDpi() {
   static const int dpi = [] {

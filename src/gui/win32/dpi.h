@@ -1,18 +1,13 @@
-// How many pixels a twip or a point is, and which dpi a window or the
-// desktop has. The program is aware of each monitor's own dpi; the calls
-// that tell it came with later versions of Windows and are looked up at run
-// time, so the program still starts where they are missing (96 then, or the
-// system's one dpi).
+// Which dpi a window or the desktop has (gui/units.h converts at it). The
+// program is aware of each monitor's own dpi; the calls that tell it came
+// with later versions of Windows and are looked up at run time, so the
+// program still starts where they are missing (96 then, or the system's one
+// dpi).
 #pragma once
 
 #include <windows.h>
 
 namespace kestrova::gui::win32 {
-
-// Conversions at `dpi`, rounded to the nearest pixel or twip.
-int TwipsToPixels(int twips, int dpi);
-int PixelsToTwips(int pixels, int dpi);
-int PointsToPixels(double points, int dpi);
 
 // The dpi the desktop's coordinates are read at: the primary monitor's.
 int SystemDpi();

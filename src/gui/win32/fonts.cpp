@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "gui/win32/dpi.h"
+#include "gui/units.h"
 #include "gui/win32/text.h"
 
 namespace kestrova::gui::win32 {

@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "gui/placement.h"
+#include "gui/units.h"
+#include "gui/user_click.h"
 #include "gui/win32/dpi.h"
 #include "gui/win32/fonts.h"
 #include "gui/win32/label_window.h"
@@ -26,11 +29,7 @@ struct FormState {
   int dpi = 96;
   DWORD style = 0;
   DWORD ex_style = 0;
-  // The position in twips the window stands at as far as we know; a model
-  // position that differs is a move to make.
-  bool position_known = false;
-  int known_left = 0;
-  int known_top = 0;
+  KnownPosition position;
   bool moving_from_code = false;
   bool modal = false;
   std::vector<HWND> disabled_for_modal;
@@ -320,7 +319,7 @@ int Win32Backend::DpiOf(const Form& form) {
 }
 
 void Win32Backend::MirrorInTitle(const Control& control) {
-  title_source_ = &control;
+  titles_.Follow(control);
   if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
 }
 
@@ -381,12 +380,9 @@ FormState& Win32Backend::Realise(Form& form) {
 
   int x = CW_USEDEFAULT;
   int y = CW_USEDEFAULT;
-  if (form.position_set()) {
+  if (state.position.TakeFromModel(form)) {
     x = TwipsToPixels(form.rect().left, desktop_dpi_);
     y = TwipsToPixels(form.rect().top, desktop_dpi_);
-    state.position_known = true;
-    state.known_left = form.rect().left;
-    state.known_top = form.rect().top;
     state.dpi = forced_dpi_ > 0 ? forced_dpi_ : DpiAtPoint(POINT{x, y});
   } else {
     state.dpi = forced_dpi_ > 0 ? forced_dpi_ : SystemDpi();
@@ -438,11 +434,7 @@ FormState& Win32Backend::Realise(Form& form) {
 }
 
 void Win32Backend::UpdateTitle(FormState& state) {
-  const Form& form = *state.form;
-  const std::string& text = title_source_ != nullptr && &title_source_->form() == &form
-                                ? title_source_->text()
-                                : form.caption();
-  SetWindowTextW(state.window, Widen(text).c_str());
+  SetWindowTextW(state.window, Widen(titles_.TitleOf(*state.form)).c_str());
 }
 
 void Win32Backend::Show(Form& form) {
@@ -452,7 +444,7 @@ void Win32Backend::Show(Form& form) {
     return;
   }
   ShowWindow(state.window, SW_SHOW);
-  if (!state.position_known) ReportMove(state);  // where the system placed it
+  if (!state.position.known()) ReportMove(state);  // where the system placed it
 }
 
 void Win32Backend::ShowModal(Form& form) {
@@ -461,7 +453,7 @@ void Win32Backend::ShowModal(Form& form) {
   if (!state->modal) BeginModal(*state);
   ShowWindow(state->window, SW_SHOW);
   SetForegroundWindow(state->window);
-  if (!state->position_known) ReportMove(*state);
+  if (!state->position.known()) ReportMove(*state);
   while (state->form != nullptr && state->window != nullptr && IsWindowVisible(state->window)) {
     if (!PumpMessage()) break;
   }
@@ -502,7 +494,7 @@ void Win32Backend::Destroy(Form& form) {
     timers_.erase(id);
     timer->native = nullptr;
   }
-  if (title_source_ != nullptr && &title_source_->form() == &form) title_source_ = nullptr;
+  titles_.Forget(form);
 
   FormState* state = StateOf(form);
   if (state == nullptr) return;
@@ -543,17 +535,8 @@ void Win32Backend::FormChanged(Form& form, Property property) {
 void Win32Backend::ApplyFormRect(FormState& state) {
   const Form& form = *state.form;
   const SIZE outer = OuterSizeOf(state);
-  const bool move =
-      form.position_set() && (!state.position_known || form.rect().left != state.known_left ||
-                              form.rect().top != state.known_top);
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-  if (move) {
-    state.position_known = true;
-    state.known_left = form.rect().left;
-    state.known_top = form.rect().top;
-  } else {
-    flags |= SWP_NOMOVE;
-  }
+  if (!state.position.TakeFromModel(form)) flags |= SWP_NOMOVE;
   state.moving_from_code = true;
   SetWindowPos(state.window, nullptr, TwipsToPixels(form.rect().left, desktop_dpi_),
                TwipsToPixels(form.rect().top, desktop_dpi_), outer.cx, outer.cy, flags);
@@ -580,15 +563,7 @@ void Win32Backend::ReportMove(FormState& state) {
   if (state.form == nullptr) return;
   RECT outer;
   if (!GetWindowRect(state.window, &outer)) return;
-  // Where our own code put it, to the pixel: keep the twips it was given.
-  if (state.position_known && TwipsToPixels(state.known_left, desktop_dpi_) == outer.left &&
-      TwipsToPixels(state.known_top, desktop_dpi_) == outer.top) {
-    return;
-  }
-  state.position_known = true;
-  state.known_left = PixelsToTwips(outer.left, desktop_dpi_);
-  state.known_top = PixelsToTwips(outer.top, desktop_dpi_);
-  state.form->MovedByUser(state.known_left, state.known_top);
+  state.position.ReportPixels(*state.form, outer.left, outer.top, desktop_dpi_);
 }
 
 void Win32Backend::BeginMoveDrag(Form& form) {
@@ -659,16 +634,11 @@ void Win32Backend::ControlChanged(Control& control, Property property) {
     return;
   }
   ApplyControl(*state, control, property);
-  if (property == Property::kText && &control == title_source_) UpdateTitle(*state);
+  if (property == Property::kText && titles_.Feeds(control)) UpdateTitle(*state);
 }
 
 void Win32Backend::PlaceControl(FormState& state, Control& control) {
-  // Twips from the form's client area, through any frames around it.
-  Rect rect = control.rect();
-  for (Control* outer = control.container(); outer != nullptr; outer = outer->container()) {
-    rect.left += outer->rect().left;
-    rect.top += outer->rect().top;
-  }
+  const Rect rect = RectInForm(control);
   int left = TwipsToPixels(rect.left, state.dpi);
   int width = TwipsToPixels(rect.width, state.dpi);
   // A one-line caption shows whole even where the face runs a little wider
@@ -782,14 +752,11 @@ void Win32Backend::OnCommand(FormState& state, WPARAM wparam, LPARAM lparam) {
   switch (HIWORD(wparam)) {
     case BN_CLICKED: {
       if (control->kind() == ControlKind::kTextBox || control->kind() == ControlKind::kFrame) break;
-      control->Click();
-      // The model decides the value (an option already selected stays so);
-      // the handler may also have destroyed the window, so look again.
-      const auto still = controls_.find(handle);
-      if (still != controls_.end() && still->second->kind() != ControlKind::kCommandButton) {
-        SendMessageW(handle, BM_SETCHECK, still->second->value() != 0 ? BST_CHECKED : BST_UNCHECKED,
-                     0);
-      }
+      const auto value = UserClick(*control, [this, handle]() -> Control* {
+        const auto still = controls_.find(handle);
+        return still != controls_.end() ? still->second : nullptr;
+      });
+      if (value) SendMessageW(handle, BM_SETCHECK, *value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
       break;
     }
     case EN_CHANGE:

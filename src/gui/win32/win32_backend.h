@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "gui/title_source.h"
 
 namespace kestrova::gui::win32 {
 
@@ -52,8 +53,6 @@ class Win32Backend : public Backend {
   static HWND HandleOf(const Control& control);
   static HWND TooltipOf(const Form& form);
   static int DpiOf(const Form& form);
-  // Twips of the desktop's coordinates are counted at this dpi.
-  int desktop_dpi() const { return desktop_dpi_; }
 
   void FormChanged(Form& form, Property property) override;
   void ControlChanged(Control& control, Property property) override;
@@ -94,11 +93,11 @@ class Win32Backend : public Backend {
   HWND ActiveFormWindow() const;
 
   int forced_dpi_;
-  int desktop_dpi_;
+  int desktop_dpi_;        // twips of the desktop's coordinates are counted at this dpi
   HWND helper_ = nullptr;  // hidden: timers, the session's end, owner of windows off the taskbar
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
-  const Control* title_source_ = nullptr;
+  TitleSource titles_;
   bool setting_text_ = false;  // our own change of a text box, not the user's typing
   UINT_PTR next_timer_id_ = 1;
   std::unordered_map<UINT_PTR, Timer*> timers_;

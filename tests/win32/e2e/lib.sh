@@ -47,12 +47,9 @@ wait_main_window() {
   main=$(window_matching "$main_pattern")
 }
 
-click_in() {
-  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
-}
-
-window_size() {
-  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+# Return answers a box; sent to its window, as Wine's focus may lie elsewhere.
+answer_with_return() {
+  xdotool key --window "$1" Return 2>/dev/null || xdotool key Return
 }
 
 # The window with its frame, cut from the whole screen; the pointer is

@@ -1,19 +1,28 @@
-#include "gui/win32/version_resource.h"
+#include "platform/win32/version_resource.h"
 
 #include <windows.h>
 
 #include <string_view>
 #include <vector>
 
-#include "gui/win32/text.h"
-
-namespace kestrova::gui::win32 {
+namespace kestrova::win32 {
 namespace {
 
 std::wstring Hex4(WORD value) {
   constexpr wchar_t kDigits[] = L"0123456789abcdef";
   std::wstring text(4, L'0');
   for (int place = 3; place >= 0; --place, value >>= 4) text[place] = kDigits[value & 0xF];
+  return text;
+}
+
+// In the ANSI code page, as the model holds its texts.
+std::string Narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
   return text;
 }
 
@@ -76,4 +85,4 @@ std::optional<VersionInfo> ReadVersionResource() {
   return ReadVersionResource(path);
 }
 
-}  // namespace kestrova::gui::win32
+}  // namespace kestrova::win32

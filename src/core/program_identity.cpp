@@ -1,4 +1,4 @@
-#include "ui/program_identity.h"
+#include "core/program_identity.h"
 
 #include <utility>
 
@@ -15,6 +15,12 @@ ProgramIdentity& Current() {
 }  // namespace
 
 const ProgramIdentity& Identity() { return Current(); }
+
+std::string VersionText() {
+  const ProgramIdentity& identity = Current();
+  return std::to_string(identity.major) + '.' + std::to_string(identity.minor) + '.' +
+         std::to_string(identity.revision);
+}
 
 void SetIdentity(ProgramIdentity identity) { Current() = std::move(identity); }
 

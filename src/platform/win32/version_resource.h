@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace kestrova::gui::win32 {
+namespace kestrova::win32 {
 
 struct VersionInfo {
   std::string product_name;
@@ -21,4 +21,4 @@ std::optional<VersionInfo> ReadVersionResource();
 // The same from the file at `path` (wide, as the system names files).
 std::optional<VersionInfo> ReadVersionResource(const std::wstring& path);
 
-}  // namespace kestrova::gui::win32
+}  // namespace kestrova::win32

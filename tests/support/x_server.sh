@@ -1,0 +1,49 @@
+# The one way our tests, the Wine runner and the benchmarks start a private X
+# server. Xvfb picks a free display itself and writes its number to us
+# (-displayfd), so runs side by side never race for a display. Sourced:
+#   start_x_server FOLDER [SCREEN]  Xvfb at 96 dpi (SCREEN default
+#       1024x768x24), FOLDER holding its notes; exports DISPLAY once it
+#       answers. Sets x_server_pid.
+#   start_window_manager FOLDER     openbox on it, with its settings in
+#       FOLDER; returns once it manages windows. Sets window_manager_pid.
+#   stop_x_server                   ends both, as far as they were started.
+# Each returns 1, after a line on stderr, when its program did not start.
+
+x_server_pid=""
+window_manager_pid=""
+
+# Polls `command` every 0.1 s, 100 times at the most, until it succeeds.
+x_server_poll() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_x_server() {
+  local folder=$1 screen=${2:-1024x768x24}
+  rm -f "$folder/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -dpi 96 -nolisten tcp 3>"$folder/display" \
+    >/dev/null 2>&1 &
+  x_server_pid=$!
+  x_server_poll test -s "$folder/display" || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(head -n1 "$folder/display")"
+}
+
+start_window_manager() {
+  local folder=$1
+  rm -f "$folder/wm-ready"
+  mkdir -p "$folder/config"
+  XDG_CONFIG_HOME="$folder/config" openbox --startup "touch $folder/wm-ready" >/dev/null 2>&1 &
+  window_manager_pid=$!
+  x_server_poll test -e "$folder/wm-ready" || { echo "openbox did not start" >&2; return 1; }
+}
+
+stop_x_server() {
+  local pid
+  for pid in $window_manager_pid $x_server_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $window_manager_pid $x_server_pid; do { wait "$pid"; } 2>/dev/null || true; done
+  window_manager_pid=""
+  x_server_pid=""
+}
