@@ -58,7 +58,8 @@ std::string PlainText(const StatsReport& report) {
     if (block.key == std::string_view("all")) text += " (all days in log file)";
     text += "\n  Sessions: " + std::to_string(block.count) + "\n";
     text += "  Total: " + StatsDurationText(block.total) + "\n";
-    if (block.count > 0) text += "  Average: " + StatsDurationText(block.total / block.count) + "\n";
+    if (block.count > 0)
+      text += "  Average: " + StatsDurationText(block.total / block.count) + "\n";
   }
   return text;
 }

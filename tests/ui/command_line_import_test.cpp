@@ -24,8 +24,12 @@ TEST(CommandLineImportTest, TheSwitchReachesTheImportAndItsOptionsNeedIt) {
     std::string option_out, option_err;
     EXPECT_EQ(RunCommandLineAction({option}, option_out, option_err), 2) << option;
   }
+#ifdef _WIN32
+  EXPECT_NE(UsageText().find("--import-boots [--dry-run]"), std::string::npos);
+#else
   EXPECT_NE(UsageText().find("--import-boots [--journal-directory DIR] [--dry-run]"),
             std::string::npos);
+#endif
   EXPECT_EQ(platform.replace_calls, 0);
   SetPlatformForTesting(nullptr);
 }
