@@ -45,7 +45,7 @@ void UptimePerDay::AddLogText(std::string_view log) {
   });
 }
 
-std::vector<DayUptime> UptimePerDay::Days() const {
+std::vector<DayUptime> UptimePerDay::Days() {
   std::vector<DayUptime> days(days_);
   for (int i = 0; i < days_; ++i) {
     days[i].date = static_cast<double>(first_second_ / kSecondsPerDay + i);
@@ -66,10 +66,10 @@ std::vector<DayUptime> UptimePerDay::Days() const {
     }
   };
 
-  std::vector<std::pair<int64_t, int64_t>> sorted = sessions_;
-  std::sort(sorted.begin(), sorted.end());
+  // Sorted in place: a full log's sessions are half a megabyte to copy.
+  std::sort(sessions_.begin(), sessions_.end());
   std::optional<std::pair<int64_t, int64_t>> current;
-  for (const auto& [begin, end] : sorted) {
+  for (const auto& [begin, end] : sessions_) {
     if (current && (begin < current->second || begin == current->first)) {
       current->second = std::max(current->second, end);
       continue;

@@ -49,8 +49,9 @@ class UptimePerDay {
   // statistics scan skips it.
   void AddLogText(std::string_view log);
 
-  // The table, oldest day first.
-  std::vector<DayUptime> Days() const;
+  // The table, oldest day first. Sorts the sessions gathered so far; more
+  // may be added after it.
+  std::vector<DayUptime> Days();
 
  private:
   int64_t first_second_ = 0;  // the first day's midnight, seconds on the wall-clock line
