@@ -36,18 +36,35 @@ std::vector<std::string> Arguments() {
   return arguments;
 }
 
-// A program without a console writes a switch's answer to the console it
-// was started from, if any, else to the handles it was given.
-void WriteStandard(DWORD which, const std::string& text) {
-  if (text.empty()) return;
+// A program without a console writes a switch's answer to the handles it
+// was given, else to the console it was started from. False when there is
+// neither: started from the desktop, nothing would show the text.
+bool WriteStandard(DWORD which, const std::string& text) {
+  if (text.empty()) return true;
   HANDLE handle = GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    // Fails when already attached; the handle is then asked for again.
+    AttachConsole(ATTACH_PARENT_PROCESS);
     handle = GetStdHandle(which);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
   }
   DWORD written = 0;
   WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  return true;
+}
+
+// The answer of a switch where no console shows it: a message box, with
+// the warning sign when something went wrong.
+void ShowInMessageBox(const std::string& text, bool mistake, const std::string& title) {
+  const auto wide = [](const std::string& utf8) {
+    std::wstring result(utf8.size(), L'\0');
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                           result.data(), static_cast<int>(result.size()));
+    result.resize(length > 0 ? length : 0);
+    return result;
+  };
+  MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(),
+              MB_OK | (mistake ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
 int64_t Counter() {
@@ -103,8 +120,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::string out;
   std::string err;
   if (const auto status = kestrova::RunCommandLineAction(arguments, out, err)) {
-    WriteStandard(STD_OUTPUT_HANDLE, out);
-    WriteStandard(STD_ERROR_HANDLE, err);
+    std::string unshown;
+    if (!WriteStandard(STD_OUTPUT_HANDLE, out)) unshown += out;
+    if (!WriteStandard(STD_ERROR_HANDLE, err)) unshown += err;
+    if (!unshown.empty()) ShowInMessageBox(unshown, !err.empty(), kestrova::Identity().title);
     return *status;
   }
 

@@ -36,10 +36,18 @@ std::string Note(const PastBoots& found) {
 }  // namespace
 
 std::string ImportBootsUsage() {
+#ifdef _WIN32
+  // Journal files are Linux's: the Windows program reads the event log only.
+  return "  --import-boots [--dry-run]\n"
+         "              add a record to the session log for each past boot the\n"
+         "              system recorded; --dry-run prints the records and\n"
+         "              writes nothing\n";
+#else
   return "  --import-boots [--journal-directory DIR] [--dry-run]\n"
          "              add a record to the session log for each past boot the\n"
          "              system recorded (DIR: read the journal files there);\n"
          "              --dry-run prints the records and writes nothing\n";
+#endif
 }
 
 int RunImportBoots(const ImportOptions& options, std::string& out, std::string& err) {

@@ -1,8 +1,5 @@
 #include "stats/frmStats.h"
 
-#include <cinttypes>
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "clock/Time_Functions.h"
@@ -22,23 +19,6 @@ std::string PeriodText(int16_t days) { return (days >= 0 ? " " : "") + std::to_s
 std::string DaysHeader(int16_t days) { return "Last " + std::to_string(days) + " days:"; }
 
 }  // namespace
-
-std::string StatsDurationText(double seconds) {
-  try {
-    return DurationText(seconds);
-  } catch (const OverflowError&) {
-    // Only a total gets here (an average never exceeds the longest session,
-    // which fits), and totals are whole seconds: days, hours, minutes and
-    // seconds are plain quotients and remainders.
-  }
-  if (!std::isfinite(seconds) || seconds >= 9e18) return "--";
-  const int64_t whole = static_cast<int64_t>(std::floor(seconds));
-  char text[48];
-  std::snprintf(text, sizeof text, "%02" PRId64 ":%02d:%02d:%02d", whole / 86400,
-                static_cast<int>(whole / 3600 % 24), static_cast<int>(whole / 60 % 60),
-                static_cast<int>(whole % 60));
-  return text;
-}
 
 void ConnectReportDaysSource() {
   SetReportDaysSource([](int index) { return frmStats::Get().txtReportDays(index).text(); });

@@ -9,6 +9,7 @@
 #include "gui/first_use.h"
 #include "gui/gui.h"
 #include "stats/stats.h"
+#include "stats/stats_text.h"
 
 namespace kestrova {
 
@@ -74,10 +75,5 @@ class frmStats : public gui::Form {
 // window when it does not exist. The main window connects it while it lives,
 // as it does the start time's sink.
 void ConnectReportDaysSource();
-
-// Duration text for any whole or fractional count of seconds that is not
-// negative: DurationText where it can, and for 2^31 seconds and more (a sum
-// of many long sessions) the same DD:HH:MM:SS form with a wider days field.
-std::string StatsDurationText(double seconds);
 
 }  // namespace kestrova

@@ -7,6 +7,7 @@
 #include "boots/import_boots.h"
 #include "core/program_identity.h"
 #include "platform/platform.h"
+#include "stats/stats_command.h"
 #include "version.h"
 
 namespace kestrova {
@@ -34,10 +35,14 @@ struct Switch {
 constexpr Switch kSwitches[] = {
     {"--autostart", true,
      "  --autostart on|off  start with the desktop from now on, or no longer\n"},
+    {"--csv", false, ""},  // with --stats, as --json and --log: see below
     {"--dry-run", false, ""},
-    {"--help", false, "  --help              show this text and exit\n"},
+    {"--help", false, "  -h, --help          show this text and exit\n"},
     {"--import-boots", false, ""},  // with --journal-directory and --dry-run: see below
-    {"--journal-directory", true, "", "--journal-directory needs a folder.\n"},
+    {"--journal-directory", true, "", "--journal-directory needs a folder"},
+    {"--json", false, ""},
+    {"--log", true, ""},
+    {"--stats", false, ""},
     {"--version", false, "  --version           show the version and exit\n"},
 };
 
@@ -56,10 +61,10 @@ struct Argument {
   std::string typed;  // as it stood on the line
 };
 
-// The line read once, in its order; nullopt after saying on `err` what is
-// wrong when a switch is unknown or lacks its value.
+// The line read once, in its order; nullopt, with `problem` saying what is
+// wrong, when a switch is unknown or lacks its value.
 std::optional<std::vector<Argument>> ParseSwitches(const std::vector<std::string>& arguments,
-                                                   std::string& err) {
+                                                   std::string& problem) {
   std::vector<Argument> line;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -70,11 +75,15 @@ std::optional<std::vector<Argument>> ParseSwitches(const std::vector<std::string
     const size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const Switch* known = FindSwitch(name);
-    if (known == nullptr || (!known->takes_value && equals != std::string::npos)) {
-      err += UsageText();
+    if (known == nullptr) {
+      problem = "unknown option " + name;
       return std::nullopt;
     }
     if (!known->takes_value) {
+      if (equals != std::string::npos) {
+        problem = "option " + name + " takes no value";
+        return std::nullopt;
+      }
       line.push_back({name, "", argument});
     } else if (equals != std::string::npos) {
       line.push_back({name, argument.substr(equals + 1), argument});
@@ -82,11 +91,18 @@ std::optional<std::vector<Argument>> ParseSwitches(const std::vector<std::string
       line.push_back({name, arguments[i + 1], argument});
       ++i;
     } else {
-      err.append(known->missing_value) += UsageText();
+      problem = known->missing_value.empty() ? "option " + name + " needs a value"
+                                             : std::string(known->missing_value);
       return std::nullopt;
     }
   }
   return line;
+}
+
+// A mistake on the line: what is wrong, then the usage.
+int Mistake(const std::string& problem, std::string& err) {
+  err.append(kProgramName).append(": ").append(problem).append("\n\n").append(UsageText());
+  return 2;
 }
 
 bool Has(const std::vector<Argument>& line, std::string_view name) {
@@ -122,11 +138,30 @@ std::optional<ImportOptions> ImportOptionsFrom(const std::vector<Argument>& line
   return options;
 }
 
-int StartWithDesktop(const std::string& value, std::string& out, std::string& err) {
-  if (value != "on" && value != "off") {
-    err += UsageText();
-    return 2;
+// The last value a switch was given on the line, or nullptr.
+const Argument* Last(const std::vector<Argument>& line, std::string_view name) {
+  const Argument* found = nullptr;
+  for (const Argument& argument : line) {
+    if (argument.name == name) found = &argument;
   }
+  return found;
+}
+
+// --stats with its own options, which mean nothing without it.
+int Statistics(const std::vector<Argument>& line, std::string& out, std::string& err) {
+  const bool json = Has(line, "--json");
+  const bool csv = Has(line, "--csv");
+  if (json && csv) return Mistake("--json and --csv do not go together", err);
+  const Argument* log = Last(line, "--log");
+  if (log != nullptr && log->value.empty()) return Mistake("option --log needs a file", err);
+  return RunStats(json  ? StatsFormat::kJson
+                  : csv ? StatsFormat::kCsv
+                        : StatsFormat::kPlain,
+                  log != nullptr ? log->value : std::string(), out, err);
+}
+
+int StartWithDesktop(const std::string& value, std::string& out, std::string& err) {
+  if (value != "on" && value != "off") return Mistake("--autostart takes on or off", err);
   const bool on = value == "on";
   if (!CurrentPlatform().SetStartWithDesktop(on)) {
     err.append(kAppTitle)
@@ -152,6 +187,7 @@ std::string UsageText() {
                      "logged\n";
   for (const Switch& entry : kSwitches) text += entry.usage;
   text += ImportBootsUsage();
+  text += StatsUsage();
   return text;
 }
 
@@ -159,7 +195,7 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
                                         std::string& err) {
   // --help and --version answer at once, whatever else the line holds.
   for (const std::string& argument : arguments) {
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "-h") {
       out += UsageText();
       return 0;
     }
@@ -168,23 +204,25 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
       return 0;
     }
   }
-  const std::optional<std::vector<Argument>> line = ParseSwitches(arguments, err);
-  if (!line) return 2;
+  std::string problem;
+  const std::optional<std::vector<Argument>> line = ParseSwitches(arguments, problem);
+  if (!line) return Mistake(problem, err);
   // The import's options mean nothing without it.
   if (Has(*line, "--import-boots")) {
     const std::optional<ImportOptions> options = ImportOptionsFrom(*line, err);
     return options ? RunImportBoots(*options, out, err) : 2;
   }
-  if (Has(*line, "--journal-directory") || Has(*line, "--dry-run")) {
-    err += UsageText();
-    return 2;
+  for (const char* name : {"--journal-directory", "--dry-run"}) {
+    if (Has(*line, name)) return Mistake(name + std::string(" goes with --import-boots"), err);
+  }
+  if (Has(*line, "--stats")) return Statistics(*line, out, err);
+  for (const char* name : {"--json", "--csv", "--log"}) {
+    if (Has(*line, name)) return Mistake(name + std::string(" goes with --stats"), err);
   }
   // A switch given twice counts as given last.
-  const Argument* autostart = nullptr;
-  for (const Argument& argument : *line) {
-    if (argument.name == "--autostart") autostart = &argument;
+  if (const Argument* autostart = Last(*line, "--autostart")) {
+    return StartWithDesktop(autostart->value, out, err);
   }
-  if (autostart != nullptr) return StartWithDesktop(autostart->value, out, err);
   return std::nullopt;
 }
 

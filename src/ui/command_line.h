@@ -1,6 +1,6 @@
 // Switches that do one job and end the program without opening a window:
-// --help, --version, --autostart on|off. Everything else ("/i" anywhere
-// included) is left to the start-up routine.
+// -h or --help, --version, --autostart on|off, --import-boots, --stats.
+// Everything else ("/i" anywhere included) is left to the start-up routine.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,8 @@
 
 namespace kestrova {
 
-// The usage text --help prints (and a mistaken "--" switch prints to `err`).
+// The usage text --help prints (and a mistaken "--" switch prints to `err`,
+// after a line that names the mistake).
 std::string UsageText();
 
 // Runs the switch `arguments` (without the program's own path) ask for,
@@ -18,8 +19,8 @@ std::string UsageText();
 // the switch did its job, 1 when its job failed, 2 for an unknown argument
 // starting with "--" or a switch missing its value (nothing is done then).
 // nullopt when the program should start as usual. --help and --version win
-// over everything else on the line; --import-boots returns the
-// import's own status (boots/import_boots.h). Needs no display and touches no file
+// over everything else on the line; --import-boots and --stats return their
+// own status (boots/import_boots.h, stats/stats_command.h). Needs no display and touches no file
 // unless the switch's job is to.
 std::optional<int> RunCommandLineAction(const std::vector<std::string>& arguments, std::string& out,
                                         std::string& err);

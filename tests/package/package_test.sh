@@ -70,7 +70,9 @@ done
 warnings=$(zcat "$prefix/share/man/man1/kestrova.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 page=$(zcat "$prefix/share/man/man1/kestrova.1.gz" | groff -man -Tascii 2>/dev/null | sed "s/.\x08//g")
-[[ "$page" == *--autostart* ]] || fail "the manual page does not describe --autostart"
+for switch in --autostart --import-boots --journal-directory --dry-run --stats --json --csv --log; do
+  [[ "$page" == *"$switch"* ]] || fail "the manual page does not describe $switch"
+done
 
 echo "== switches that need no display"
 home="$work/home"
@@ -88,6 +90,8 @@ run "$program" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -ne 0 ] && [ "$(wc -l <"$work/err")" -eq 1 ] ||
   fail "without a display: status $status, error output '$(cat "$work/err")'"
 [ -z "$(find "$home" -mindepth 1)" ] || fail "the program left files in the home: $(find "$home")"
+[[ "$(run "$program" --stats --json)" == *'"uptime_per_day": ['* ]] ||
+  fail "--stats --json without a display printed $(run "$program" --stats --json)"
 
 echo "== --autostart with a blank in the program's path"
 entry="$home/.config/autostart/kestrova.desktop"

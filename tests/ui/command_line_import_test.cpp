@@ -24,8 +24,12 @@ TEST(CommandLineImportTest, TheSwitchReachesTheImportAndItsOptionsNeedIt) {
     std::string option_out, option_err;
     EXPECT_EQ(RunCommandLineAction({option}, option_out, option_err), 2) << option;
   }
+#ifdef _WIN32
+  EXPECT_NE(UsageText().find("--import-boots [--dry-run]"), std::string::npos);
+#else
   EXPECT_NE(UsageText().find("--import-boots [--journal-directory DIR] [--dry-run]"),
             std::string::npos);
+#endif
   EXPECT_EQ(platform.replace_calls, 0);
   SetPlatformForTesting(nullptr);
 }
@@ -37,7 +41,7 @@ TEST(CommandLineImportTest, ArgumentsItDoesNotTake) {
     std::vector<std::string> arguments;
     const char* says;
   } cases[] = {
-      {{"--import-boots", "--journal-directory"}, "--journal-directory needs a folder.\n"},
+      {{"--import-boots", "--journal-directory"}, ": --journal-directory needs a folder\n"},
       {{"--import-boots", "--journal-directory="}, "--journal-directory takes one folder.\n"},
       {{"--import-boots", "--journal-directory", "a", "--journal-directory=b"},
        "--journal-directory takes one folder.\n"},
@@ -48,7 +52,10 @@ TEST(CommandLineImportTest, ArgumentsItDoesNotTake) {
     SCOPED_TRACE(c.says);
     std::string out, err;
     EXPECT_EQ(RunCommandLineAction(c.arguments, out, err), 2);
-    EXPECT_EQ(err.substr(0, std::string(c.says).size()), c.says);
+    // A mistake the line makes is named after the program's name; the
+    // import's own complaints stand first.
+    const size_t at = err.find(c.says);
+    EXPECT_TRUE(at == 0 || (c.says[0] == ':' && at != std::string::npos)) << err;
   }
   EXPECT_EQ(platform.replace_calls, 0);
   SetPlatformForTesting(nullptr);

@@ -17,6 +17,13 @@
 namespace kestrova {
 namespace {
 
+// The name the program calls itself in its messages.
+#ifdef _WIN32
+constexpr char kName[] = "Kestrova";
+#else
+constexpr char kName[] = "kestrova";
+#endif
+
 struct Outcome {
   std::optional<int> status;
   std::string out;
@@ -48,31 +55,39 @@ TEST(CommandLineTest, EachLineEndsOrStartsTheProgramAsItAsks) {
   struct Case {
     std::vector<std::string> arguments;
     std::optional<int> status;
-    bool usage_on_err;
+    const char* mistake;  // null: nothing on stderr; else its line before the usage
     std::string out_starts;
     std::vector<bool> requests;
   };
   const Case cases[] = {
       // Not ours: the start-up routine looks for "/i".
-      {{}, std::nullopt, false, "", {}},
-      {{"/i"}, std::nullopt, false, "", {}},
-      {{"x/iy", "-v", "word"}, std::nullopt, false, "", {}},
-      // --help and --version win over anything else on the line, at once.
-      {{"--version"}, 0, false, "Kestrova 1.4.2\n", {}},
-      {{"/i", "--help"}, 0, false, "Usage: ", {}},
-      {{"--autostart", "on", "--version"}, 0, false, "Kestrova 1.4.2\n", {}},
-      {{"--bogus", "--help"}, 0, false, "Usage: ", {}},
+      {{}, std::nullopt, nullptr, "", {}},
+      {{"/i"}, std::nullopt, nullptr, "", {}},
+      {{"x/iy", "-v", "word"}, std::nullopt, nullptr, "", {}},
+      // --help (or -h) and --version win over anything else on the line, at once.
+      {{"--version"}, 0, nullptr, "Kestrova 1.4.2\n", {}},
+      {{"/i", "--help"}, 0, nullptr, "Usage: ", {}},
+      {{"-h"}, 0, nullptr, "Usage: ", {}},
+      {{"--autostart", "on", "--version"}, 0, nullptr, "Kestrova 1.4.2\n", {}},
+      {{"--bogus", "--help"}, 0, nullptr, "Usage: ", {}},
+      {{"--bogus", "-h"}, 0, nullptr, "Usage: ", {}},
       // The desktop start, both spellings.
-      {{"--autostart", "on"}, 0, false, "Kestrova now starts with the desktop.\n", {true}},
-      {{"/i", "--autostart=off"}, 0, false, "Kestrova no longer starts", {false}},
-      // Mistakes: the usage on stderr, status 2, nothing done.
-      {{"--bogus"}, 2, true, "", {}},
-      {{"--"}, 2, true, "", {}},
-      {{"--Version"}, 2, true, "", {}},
-      {{"--help=yes"}, 2, true, "", {}},
-      {{"--autostart"}, 2, true, "", {}},
-      {{"--autostart", "yes"}, 2, true, "", {}},
-      {{"--autostart", "on", "--bogus"}, 2, true, "", {}},
+      {{"--autostart", "on"}, 0, nullptr, "Kestrova now starts with the desktop.\n", {true}},
+      {{"/i", "--autostart=off"}, 0, nullptr, "Kestrova no longer starts", {false}},
+      // Mistakes: the mistake named, then the usage, on stderr; status 2, nothing done.
+      {{"--bogus"}, 2, "unknown option --bogus", "", {}},
+      {{"--"}, 2, "unknown option --", "", {}},
+      {{"--Version"}, 2, "unknown option --Version", "", {}},
+      {{"--x=1"}, 2, "unknown option --x", "", {}},
+      {{"--help=yes"}, 2, "option --help takes no value", "", {}},
+      {{"--autostart"}, 2, "option --autostart needs a value", "", {}},
+      {{"--autostart", "yes"}, 2, "--autostart takes on or off", "", {}},
+      {{"--autostart", "on", "--bogus"}, 2, "unknown option --bogus", "", {}},
+      {{"--dry-run"}, 2, "--dry-run goes with --import-boots", "", {}},
+      {{"--json"}, 2, "--json goes with --stats", "", {}},
+      {{"--log", "x.log", "--autostart", "on"}, 2, "--log goes with --stats", "", {}},
+      {{"--stats", "--json", "--csv"}, 2, "--json and --csv do not go together", "", {}},
+      {{"--stats", "--log="}, 2, "option --log needs a file", "", {}},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -85,8 +100,8 @@ TEST(CommandLineTest, EachLineEndsOrStartsTheProgramAsItAsks) {
     if (c.out_starts.empty()) {
       EXPECT_EQ(outcome.out, "");
     }
-    if (c.usage_on_err) {
-      EXPECT_EQ(outcome.err, UsageText());
+    if (c.mistake != nullptr) {
+      EXPECT_EQ(outcome.err, std::string(kName) + ": " + c.mistake + "\n\n" + UsageText());
     } else {
       EXPECT_EQ(outcome.err, "");
     }
@@ -96,9 +111,16 @@ TEST(CommandLineTest, EachLineEndsOrStartsTheProgramAsItAsks) {
 
 TEST(CommandLineTest, UsageNamesEverySwitch) {
   const std::string usage = UsageText();
-  for (const char* name : {"/i", "--autostart on|off", "--help", "--version"}) {
+  for (const char* name : {"/i", "--autostart on|off", "-h, --help", "--version", "--import-boots",
+                           "--dry-run", "--stats [--json | --csv] [--log FILE]"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
+  // Journal files are Linux's alone.
+#ifdef _WIN32
+  EXPECT_EQ(usage.find("--journal-directory"), std::string::npos);
+#else
+  EXPECT_NE(usage.find("--journal-directory DIR"), std::string::npos);
+#endif
 }
 
 TEST(CommandLineTest, AFailedDesktopStartChangeIsReported) {

@@ -1,0 +1,105 @@
+// The --stats report: the periods start-up leaves in force, and the figures
+// written for people, JSON and CSV.
+
+#include "stats/stats_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/values.h"
+#include "files/settings_file.h"
+
+namespace kestrova {
+namespace {
+
+TEST(StatsReportTest, PeriodsInForceAreWhatStartUpStores) {
+  const std::string kHead = " 900 \r\n 1800 \r\nFalse\r\nTrue\r\nFalse\r\n";
+  struct Case {
+    std::string file;
+    int16_t short_days, long_days;
+  };
+  const Case cases[] = {
+      {kHead + " 1 \r\n 0 \r\n 14 \r\n 60 \r\n", 14, 60},
+      // Halves to even; negative and zero periods are taken as they are.
+      {kHead + " 0 \r\n 0 \r\n 7.5 \r\n -5 \r\n", 8, -5},
+      {kHead + " 0 \r\n 0 \r\n 6.5 \r\n 0 \r\n", 6, 0},
+      // Start-up never gets to the periods: the boxes' design values hold.
+      {"", 7, 30},
+      {kHead + " 0 \r\n 0 \r\n 14 \r\n", 7, 30},
+      {kHead + " 0 \r\n 0 \r\n 14 \r\n sixty \r\n", 7, 30},
+      {kHead + " 5 \r\n 0 \r\n 14 \r\n 60 \r\n", 7, 30},  // a check box holds 0 or 1
+      {kHead + " 0 \r\n -1 \r\n 14 \r\n 60 \r\n", 7, 30},
+      {kHead + " 0 \r\n 0 \r\n 40000 \r\n 60 \r\n", 7, 30},  // beyond 16 bits
+      {kHead + " 0 \r\n 0 \r\n 14 \r\n -32769 \r\n", 7, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::array<int16_t, 2> periods = PeriodsInForce(ParseSettings(c.file));
+    EXPECT_EQ(periods[0], c.short_days);
+    EXPECT_EQ(periods[1], c.long_days);
+  }
+}
+
+// Short period: two sessions, 301 seconds; long: none; all: three, with a
+// total beyond what 32 bits of seconds hold.
+StatsReport Sample() {
+  StatsReport report;
+  report.periods = {7, -5};
+  report.totals.short_count = 2;
+  report.totals.short_total = 301;
+  report.totals.all_count = 3;
+  report.totals.all_total = 2147483648.0 + 301;
+  report.totals.oldest_age = 400;
+  const DateTime first = ParseDateTimeLiteral("2024-02-28");
+  report.days = {{first, 86400, 1}, {first + 1, 0, 0}, {first + 2, 301, 2}};
+  return report;
+}
+
+TEST(StatsReportTest, PlainTextWordsTheFiguresAsTheWindowDoes) {
+  EXPECT_EQ(StatsReportText(Sample(), StatsFormat::kPlain),
+            "Last 7 days:\n"
+            "  Sessions: 2\n"
+            "  Total: 00:00:05:01\n"
+            "  Average: 00:00:02:30\n"  // 150.5 seconds, halves to even
+            "Last -5 days:\n"
+            "  Sessions: 0\n"
+            "  Total: 00:00:00:00\n"
+            "Last 400 days: (all days in log file)\n"
+            "  Sessions: 3\n"
+            "  Total: 24855:03:19:09\n"
+            "  Average: 8285:01:06:23\n");
+}
+
+TEST(StatsReportTest, JsonAndCsvGiveTheFiguresAndTheDays) {
+  EXPECT_EQ(StatsReportText(Sample(), StatsFormat::kJson),
+            R"({
+  "short": {"days": 7, "sessions": 2, "total_seconds": 301, "average_seconds": 150.5},
+  "long": {"days": -5, "sessions": 0, "total_seconds": 0, "average_seconds": null},
+  "all": {"days": 400, "sessions": 3, "total_seconds": 2147483949, "average_seconds": 715827983},
+  "uptime_per_day": [
+    {"date": "2024-02-28", "seconds": 86400, "sessions": 1},
+    {"date": "2024-02-29", "seconds": 0, "sessions": 0},
+    {"date": "2024-03-01", "seconds": 301, "sessions": 2}
+  ]
+}
+)");
+  EXPECT_EQ(StatsReportText(Sample(), StatsFormat::kCsv),
+            "period,days,sessions,total_seconds,average_seconds\n"
+            "short,7,2,301,150.5\n"
+            "long,-5,0,0,\n"
+            "all,400,3,2147483949,715827983\n"
+            "\n"
+            "date,seconds,sessions\n"
+            "2024-02-28,86400,1\n"
+            "2024-02-29,0,0\n"
+            "2024-03-01,301,2\n");
+
+  StatsReport no_days = Sample();
+  no_days.days.clear();
+  const std::string json = StatsReportText(no_days, StatsFormat::kJson);
+  EXPECT_NE(json.find("\"uptime_per_day\": []\n}\n"), std::string::npos) << json;
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,157 @@
+// --stats against a hand calculation on a fixture log, and against what the
+// statistics window shows for the same files after a real start-up.
+
+#include "stats/stats_command.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main_window_test_support.h"
+#include "stats/stats_report.h"
+#include "ui/command_line.h"
+
+namespace kestrova::main_window_test {
+namespace {
+
+// Now is 2024-03-10 12:00:00; the system started an hour ago, at 11:00.
+const char kFixtureLog[] =
+    // 19 days and 2 hours old: in the whole log only.
+    "#2024-02-20 10:00:00#,#2024-02-20 15:00:00#,\"00:05:00:00\"\r\n"
+    // Across midnight, 3.6 days old: in the long period (5 days).
+    "#2024-03-06 22:00:00#,#2024-03-07 04:00:00#,\"00:06:00:00\"\r\n"
+    "#2024-03-08 09:00:00#,#2024-03-08 10:00:00#,\"garbage\"\r\n"
+    // Within the short period (2 days); the second is the same boot logged
+    // twice, which the scan counts as a session and the days count once.
+    "#2024-03-09 08:00:00#,#2024-03-09 10:00:00#,\"00:02:00:00\"\r\n"
+    "#2024-03-09 09:00:00#,#2024-03-09 09:30:00#,\"00:00:30:00\"\r\n"
+    // The running boot's record from half an hour after it started.
+    "#2024-03-10 11:00:00#,#2024-03-10 11:30:00#,\"00:00:30:00\"\r\n";
+
+// Periods 2 and 5 days.
+const char kFixtureSettings[] =
+    " 900 \r\n 1800 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 0 \r\n 2 \r\n 5 \r\n";
+
+class StatsCommandTest : public MainWindowTest {
+ protected:
+  struct Outcome {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+  };
+  Outcome Run(const std::vector<std::string>& arguments) {
+    Outcome outcome;
+    outcome.status = RunCommandLineAction(arguments, outcome.out, outcome.err);
+    return outcome;
+  }
+};
+
+TEST_F(StatsCommandTest, JsonMatchesAHandCalculationAndTheWindow) {
+  WriteSettings(kFixtureSettings);
+  WriteBytes(LogFile(), kFixtureLog);
+
+  const Outcome json = Run({"--stats", "--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.err, "");
+  // Short: 2 h + 30 min + 30 min; long adds the 6 h across midnight; all
+  // adds the 5 h; the oldest is 19 days old. Days: 03-06 from 22:00,
+  // 03-07 to 04:00, 03-09 the union 08:00 to 10:00, and today the running
+  // boot up to now, which holds its own older record.
+  EXPECT_EQ(json.out, R"({
+  "short": {"days": 2, "sessions": 3, "total_seconds": 10800, "average_seconds": 3600},
+  "long": {"days": 5, "sessions": 4, "total_seconds": 32400, "average_seconds": 8100},
+  "all": {"days": 19, "sessions": 5, "total_seconds": 50400, "average_seconds": 10080},
+  "uptime_per_day": [
+    {"date": "2024-03-06", "seconds": 7200, "sessions": 1},
+    {"date": "2024-03-07", "seconds": 14400, "sessions": 1},
+    {"date": "2024-03-08", "seconds": 0, "sessions": 0},
+    {"date": "2024-03-09", "seconds": 7200, "sessions": 1},
+    {"date": "2024-03-10", "seconds": 3600, "sessions": 1}
+  ]
+}
+)");
+
+  // The window shows the same figures after a start-up with the same files.
+  NewProcess();
+  Start();
+  frmStats& stats = frmStats::Get();
+  const std::vector<std::string> window = {stats.lblStatsHeader(0).text(), stats.lblStat(0).text(),
+                                           stats.lblStat(1).text(),        stats.lblStat(2).text(),
+                                           stats.lblStatsHeader(1).text(), stats.lblStat(3).text(),
+                                           stats.lblStat(4).text(),        stats.lblStat(5).text(),
+                                           stats.lblStatsHeader(2).text(), stats.lblStat(6).text(),
+                                           stats.lblStat(7).text(),        stats.lblStat(8).text()};
+  EXPECT_EQ(window,
+            (std::vector<std::string>{
+                "Last 2 days:", "Sessions: 3", "Total: 00:03:00:00", "Average: 00:01:00:00",
+                "Last 5 days:", "Sessions: 4", "Total: 00:09:00:00", "Average: 00:02:15:00",
+                "Last 19 days:", "Sessions: 5", "Total: 00:14:00:00", "Average: 00:02:48:00"}));
+  NewProcess();
+  const Outcome plain = Run({"--stats"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out,
+            "Last 2 days:\n  Sessions: 3\n  Total: 00:03:00:00\n  Average: 00:01:00:00\n"
+            "Last 5 days:\n  Sessions: 4\n  Total: 00:09:00:00\n  Average: 00:02:15:00\n"
+            "Last 19 days: (all days in log file)\n  Sessions: 5\n  Total: 00:14:00:00\n"
+            "  Average: 00:02:48:00\n");
+}
+
+TEST_F(StatsCommandTest, TheCommandUsesThePeriodsStartUpPutsInForce) {
+  const std::string head = " 900 \r\n 1800 \r\nFalse\r\nTrue\r\nFalse\r\n";
+  const std::string files[] = {
+      "",  // no settings file
+      head + " 1 \r\n 1 \r\n 14 \r\n 60 \r\n",
+      head + " 0 \r\n 0 \r\n 7.5 \r\n -5 \r\n",
+      head + " 0 \r\n 0 \r\n 0 \r\n 0.4 \r\n",
+      head + " 0 \r\n 0 \r\n 14 \r\n",             // ends early
+      head + " 2 \r\n 0 \r\n 14 \r\n 60 \r\n",     // a check box refuses 2
+      head + " 0 \r\n 0 \r\n 40000 \r\n 60 \r\n",  // beyond 16 bits
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    NewProcess();
+    if (file.empty()) {
+      std::filesystem::remove(SettingsFile());
+    } else {
+      WriteSettings(file);
+    }
+    Start();
+    int16_t short_days = 0, long_days = 0;
+    subReportDays(short_days, long_days, 1);
+    const std::array<int16_t, 2> in_force =
+        PeriodsInForce(ReadSettingsFile(SettingsFile().string()));
+    EXPECT_EQ(in_force[0], short_days);
+    EXPECT_EQ(in_force[1], long_days);
+  }
+}
+
+TEST_F(StatsCommandTest, ReadsTheLogItIsGivenOrSaysWhyItCannot) {
+  WriteBytes(folder_.path() / "other.log",
+             "#2024-03-10 06:00:00#,#2024-03-10 07:00:00#,\"00:01:00:00\"\r\n");
+  const std::string other = (folder_.path() / "other.log").string();
+  const Outcome csv = Run({"--stats", "--csv", "--log", other});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out.rfind("period,days,sessions,total_seconds,average_seconds\n"
+                          "short,7,1,3600,3600\nlong,30,1,3600,3600\nall,0,1,3600,3600\n\n"
+                          "date,seconds,sessions\n",
+                          0),
+            0u)
+      << csv.out;
+  // Thirty days, today last: the logged hour and the running boot's.
+  EXPECT_NE(csv.out.find("\n2024-02-10,0,0\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n2024-03-10,7200,2\n"), std::string::npos) << csv.out;
+
+  // No log of its own yet reads as an empty log; a named one must be there.
+  EXPECT_EQ(Run({"--stats"}).status, 0);
+  const Outcome missing = Run({"--stats", "--log=" + other + ".none"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "Cannot read " + other + ".none.\n");
+  const Outcome folder = Run({"--stats", "--log", folder_.path().string()});
+  EXPECT_EQ(folder.status, 1);
+}
+
+}  // namespace
+}  // namespace kestrova::main_window_test

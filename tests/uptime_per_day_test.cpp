@@ -1,0 +1,158 @@
+// Uptime per day: sessions split at local midnights, overlaps counted once,
+// the table's edges, daylight-saving days, and the records of a log's text.
+
+#include "stats/uptime_per_day.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/values.h"
+
+namespace kestrova {
+
+void PrintTo(const DayUptime& day, std::ostream* os) {
+  *os << "{" << DateTimeLiteral(day.date) << " " << day.seconds << " s, " << day.sessions
+      << " sessions}";
+}
+
+namespace {
+
+DateTime At(std::string_view literal) { return ParseDateTimeLiteral(literal); }
+
+constexpr int64_t kHour = 3600;
+constexpr int32_t kDay = 86400;
+
+struct Session {
+  const char* start;
+  int64_t seconds;
+};
+
+// Seconds and sessions of each day, oldest first.
+struct Expected {
+  int32_t seconds;
+  int32_t sessions;
+};
+
+std::vector<DayUptime> Table(DateTime first_day, const std::vector<Expected>& expected) {
+  std::vector<DayUptime> days;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    days.push_back({first_day + static_cast<double>(i), expected[i].seconds, expected[i].sessions});
+  }
+  return days;
+}
+
+TEST(UptimePerDayTest, SplitsSessionsIntoTheDaysOfTheTable) {
+  struct Case {
+    const char* what;
+    std::vector<Session> sessions;
+    std::vector<Expected> days;  // 2026-03-25 to 2026-03-31, now is 2026-03-31 12:00
+  };
+  const Case cases[] = {
+      {"no sessions: every day empty",
+       {},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"within one day",
+       {{"2026-03-26 08:00:00", 2 * kHour}},
+       {{0, 0}, {7200, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"across midnight: both days count it",
+       {{"2026-03-25 22:00:00", 4 * kHour}},
+       {{7200, 1}, {7200, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"ending at midnight: the next day has none of it",
+       {{"2026-03-25 22:00:00", 2 * kHour}},
+       {{7200, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      // Europe's clocks go forward at 02:00 on 29 March: a 30-hour session
+      // from 22:00 on the 28th ends at 04:00 on the 30th on the log's line
+      // (05:00 on the wall clock). The short day holds 24 hours, no more.
+      {"across the 23-hour day",
+       {{"2026-03-28 22:00:00", 30 * kHour}},
+       {{0, 0}, {0, 0}, {0, 0}, {7200, 1}, {kDay, 1}, {14400, 1}, {0, 0}}},
+      {"a record longer than the table, up to now",
+       {{"2025-12-01 00:00:00", int64_t{120} * kDay + 12 * kHour}},
+       {{kDay, 1}, {kDay, 1}, {kDay, 1}, {kDay, 1}, {kDay, 1}, {kDay, 1}, {43200, 1}}},
+      {"ending just inside the table",
+       {{"2026-03-24 20:00:00", 4 * kHour + 1}},
+       {{1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"before the table, or after it",
+       {{"2026-03-24 20:00:00", 4 * kHour}, {"2026-04-01 00:00:00", kHour}},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      // The same boot logged twice: as a prefix of itself, or overlapping.
+      {"the same start twice counts once",
+       {{"2026-03-27 08:00:00", kHour}, {"2026-03-27 08:00:00", 3 * kHour}},
+       {{0, 0}, {0, 0}, {10800, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"overlapping records count once, in any order",
+       {{"2026-03-27 09:00:00", 2 * kHour},
+        {"2026-03-26 23:00:00", 2 * kHour},
+        {"2026-03-27 08:00:00", 2 * kHour}},
+       {{0, 0}, {3600, 1}, {3600 + 3 * kHour, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"sessions that only touch are two",
+       {{"2026-03-27 08:00:00", kHour}, {"2026-03-27 09:00:00", kHour}},
+       {{0, 0}, {0, 0}, {7200, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"no uptime: a session of no seconds; a negative uptime is none",
+       {{"2026-03-30 10:00:00", 0}, {"2026-03-30 11:00:00", -5}},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 2}, {0, 0}}},
+      // The running boot, added up to now, and its older record in the log.
+      {"the running boot and its older record",
+       {{"2026-03-31 10:00:00", kHour}, {"2026-03-31 10:00:00", 2 * kHour}},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {7200, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UptimePerDay per_day(At("2026-03-31 12:00:00"), 7);
+    for (const Session& session : c.sessions) per_day.Add(At(session.start), session.seconds);
+    EXPECT_EQ(per_day.Days(), Table(At("2026-03-25"), c.days));
+  }
+}
+
+TEST(UptimePerDayTest, TheLongDayHoldsTwentyFourHoursAndNoSecondIsLost) {
+  // Clocks go back at 03:00 on 25 October: 40 hours from 20:00 on the 24th
+  // end at 12:00 on the 26th on the log's line (11:00 on the wall clock).
+  UptimePerDay per_day(At("2026-10-26 18:00:00"), 3);
+  per_day.Add(At("2026-10-24 20:00:00"), 40 * kHour);
+  EXPECT_EQ(per_day.Days(), Table(At("2026-10-24"), {{4 * 3600, 1}, {kDay, 1}, {12 * 3600, 1}}));
+}
+
+TEST(UptimePerDayTest, TheTableEndsWithTheDayOfNow) {
+  struct Case {
+    const char* now;
+    int days;
+    const char* first_day;  // null: no days
+  };
+  const Case cases[] = {
+      {"2026-03-31 00:00:00", 1, "2026-03-31"},  {"2026-03-31 23:59:59", 2, "2026-03-30"},
+      {"2026-03-01 08:00:00", 30, "2026-01-31"}, {"2026-03-31 12:00:00", 0, nullptr},
+      {"2026-03-31 12:00:00", -5, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.now) + " " + std::to_string(c.days));
+    const std::vector<DayUptime> days = UptimePerDay(At(c.now), c.days).Days();
+    if (c.first_day == nullptr) {
+      EXPECT_TRUE(days.empty());
+      continue;
+    }
+    ASSERT_EQ(days.size(), static_cast<size_t>(c.days));
+    EXPECT_EQ(days.front().date, At(c.first_day));
+    EXPECT_EQ(days.back().date, At(c.first_day) + c.days - 1);
+  }
+}
+
+TEST(UptimePerDayTest, ReadsEveryRecordOfALogAndSkipsDamagedLines) {
+  const std::string log =
+      "\xEF\xBB\xBF#2026-03-29 08:00:00#,#2026-03-29 09:00:00#,\"00:01:00:00\"\r\n"
+      "#2026-03-29 10:00:00#,#2026-03-29 11:00:00#,\"01:xx:00:00\"\r\n"  // not a duration
+      "#2026-03-29 12:00:00#,\"00:05:00:00\"\r\n"                        // a field missing
+      "garbage\n"
+      "   \r\n"
+      // Past 99 days, an old session reaches into the table.
+      "#2025-12-01#,#2026-03-30 06:00:00#,\"119:06:00:00\"\n"
+      "#2026-03-31 09:00:00#,#2026-03-31 09:30:00#,\"00:00:30:00\"";  // no line end
+  UptimePerDay per_day(At("2026-03-31 12:00:00"), 3);
+  per_day.AddLogText(log);
+  EXPECT_EQ(per_day.Days(), Table(At("2026-03-29"), {{kDay, 1}, {6 * 3600, 1}, {1800, 1}}));
+}
+
+}  // namespace
+}  // namespace kestrova
