@@ -33,11 +33,11 @@ struct MergedLog {
 
 // Adds to `log` a record for each of `boots` whose start does not lie within
 // 4.32 seconds of a start the log (or an earlier boot of the list) holds.
-// Each new record goes before the first line that starts later than it, but
-// never after the last line, which the running program's same-boot rewrite
-// looks for. Every existing line keeps its bytes and its order, damaged
-// lines included; a byte-order mark stays at the start of the text. Boots
-// whose times cannot be written are left out.
+// Each new record goes before the first line that starts later than it, and
+// after every line otherwise: the log stays in start order as far as it
+// was. Every existing line keeps its bytes and its order, damaged lines
+// included; a byte-order mark stays at the start of the text. Boots whose
+// times cannot be written are left out.
 MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots);
 
 // Drops boots that started at or after `boot_instant` less a minute: the
