@@ -481,7 +481,8 @@ TEST(LogTextTest, OnlyARecordAPowerCutCouldHaveTornIsPutRight) {
       // A whole-file write since: it left no tear.
       {"another length", across + "#2024-03-10 09:00:00#,#2024-03-11#,\"00:15:00:00\"\r\n",
        across + "#2024-03-10 09:00:00#,#2024-03-11#,\"00:15:00:00\"\r\n"},
-      {"torn into no time at all", across + "#2024-03-10 09:00:00#,#2024-03-10 29:59:30#,\"00:03:59:30\"\r\n",
+      {"torn into no time at all",
+       across + "#2024-03-10 09:00:00#,#2024-03-10 29:59:30#,\"00:03:59:30\"\r\n",
        across + remembered},
       {"another boot's record last", across + mixed + std::string(kEarlier.substr(0, 59)),
        across + mixed + std::string(kEarlier.substr(0, 59))},
@@ -506,12 +507,17 @@ TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
       {"same length", std::string(kEarlier), {2024, 3, 10, 12, 1, 0}, true, false},
       {"a byte-order mark before it", "\xEF\xBB\xBF", {2024, 3, 10, 12, 1, 0}, true, false},
       {"a midnight time is shorter", std::string(kEarlier), {2024, 3, 11, 0, 0, 0}, false, true},
-      {"ends on a sector's last byte", log_with_line_at(512 - 59), {2024, 3, 10, 12, 1, 0}, true,
+      {"ends on a sector's last byte",
+       log_with_line_at(512 - 59),
+       {2024, 3, 10, 12, 1, 0},
+       true,
        false},
-      {"crosses a sector boundary", log_with_line_at(512 - 58), {2024, 3, 10, 12, 1, 0}, true,
+      {"crosses a sector boundary",
+       log_with_line_at(512 - 58),
+       {2024, 3, 10, 12, 1, 0},
+       true,
        true},
-      {"crosses a page boundary", log_with_line_at(4096 - 58), {2024, 3, 10, 12, 1, 0}, true,
-       true},
+      {"crosses a page boundary", log_with_line_at(4096 - 58), {2024, 3, 10, 12, 1, 0}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -536,8 +542,9 @@ TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
     } else {
       EXPECT_EQ(platform_.replaced_paths, boot_then_log);
     }
-    const std::string record = SessionRecordText(
-        ToDateTime({2024, 3, 10, 9, 0, 0}), ToDateTime(c.later), DurationText(3 * 3600 + later_ms / 1000));
+    const std::string record =
+        SessionRecordText(ToDateTime({2024, 3, 10, 9, 0, 0}), ToDateTime(c.later),
+                          DurationText(3 * 3600 + later_ms / 1000));
     EXPECT_EQ(Log(), c.earlier + record);
     if (c.remembered_first) {
       EXPECT_EQ(ReadBytes(boot_path), "\r\n" + record);

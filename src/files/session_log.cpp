@@ -83,8 +83,8 @@ std::optional<uint64_t> LastLineOffset(const std::string& path, const std::strin
   if (!in.ReadAt(from, tail)) return std::nullopt;
   const std::string_view before = std::string_view(tail).substr(0, offset - from);
   if (std::string_view(tail).substr(before.size()) != old_line) return std::nullopt;
-  const bool line_starts_here = offset == 0 || IsLineEnd(before.back()) ||
-                                (offset == 3 && ByteOrderMarkLength(before) == 3);
+  const bool line_starts_here =
+      offset == 0 || IsLineEnd(before.back()) || (offset == 3 && ByteOrderMarkLength(before) == 3);
   if (!line_starts_here) return std::nullopt;
   return offset;
 }
@@ -207,7 +207,8 @@ std::string RepairedLog(std::string_view log, std::string_view remembered) {
     const size_t line = LastLineStart(rest);
     if (line == std::string_view::npos) return repaired;
     const std::string_view text = LineAt(log, line);
-    if (text.size() == remembered_line.size() && text.substr(0, start_field.size()) == start_field) {
+    if (text.size() == remembered_line.size() &&
+        text.substr(0, start_field.size()) == start_field) {
       // Only a line that the in-place write could have torn: one across a
       // sector boundary (a write inside one sector is whole, and those are
       // not remembered first).
@@ -217,7 +218,7 @@ std::string RepairedLog(std::string_view log, std::string_view remembered) {
       return repaired;
     }
     if (ReadSessionRecord(text)) return repaired;  // another boot's record is the last
-    rest = rest.substr(0, line);  // a note or a damaged line: look above it
+    rest = rest.substr(0, line);                   // a note or a damaged line: look above it
   }
 }
 
@@ -267,9 +268,8 @@ void subWriteLog(LogWrite how) {
       // Not when the boot file names that record's boot, and it is another
       // (a clock that starts each boot at the same time tells them apart no
       // other way).
-      const bool another_boot = remembered && !identity.empty() &&
-                                !remembered->identity.empty() && previous &&
-                                *previous == remembered->start;
+      const bool another_boot = remembered && !identity.empty() && !remembered->identity.empty() &&
+                                previous && *previous == remembered->start;
       replace_last = previous && SameSession(*previous, start) && !another_boot;
     }
     const std::string record = SessionRecordText(start, Now(), uptime);

@@ -132,13 +132,13 @@ class FakePlatform : public PlatformWrapper {
   bool power_cut_at_sector_boundary = false;
   bool powered_off = false;
   int replace_calls = 0;
-  int overwrite_calls = 0;          // in-place writes asked for
+  int overwrite_calls = 0;                     // in-place writes asked for
   std::vector<std::string> replaced_paths;     // each path ReplaceFile was asked for
   std::vector<std::string> overwritten_paths;  // each path OverwriteFileAt was asked for
-  std::vector<std::string> viewed;  // each path handed to the text viewer
-  int64_t viewer_result = 4242;     // a process id; 0 is a failure
-  std::vector<std::string> opened;  // each target handed to the opener
-  int32_t open_result = 42;         // above 32: the opener started
+  std::vector<std::string> viewed;             // each path handed to the text viewer
+  int64_t viewer_result = 4242;                // a process id; 0 is a failure
+  std::vector<std::string> opened;             // each target handed to the opener
+  int32_t open_result = 42;                    // above 32: the opener started
   bool claim_single_instance = true;
   std::vector<std::string> claimed_folders;  // each folder a claim named
 };
