@@ -49,22 +49,22 @@ int64_t BytesWritten() {
 }
 
 // A full log, then a line of blanks, so that the next line starts at
-// `offset_in_sector` within its 512-byte sector.
-std::string FullLogWithNextLineAt(size_t offset_in_sector) {
+// `offset_in_page` within its 4 KiB page (made of eight 512-byte sectors).
+std::string FullLogWithNextLineAt(size_t offset_in_page) {
   std::string log = FullLog();
-  size_t pad = (offset_in_sector + 512 - log.size() % 512) % 512;
-  if (pad < 2) pad += 512;
+  size_t pad = (offset_in_page + 4096 - log.size() % 4096) % 4096;
+  if (pad < 2) pad += 4096;
   return log + std::string(pad - 2, ' ') + "\r\n";
 }
 
-void WriteWithFullLog(benchmark::State& state, LogWrite how, size_t offset_in_sector) {
+void WriteWithFullLog(benchmark::State& state, LogWrite how, size_t offset_in_page) {
   const auto folder = std::filesystem::current_path() / "kestrova_log_write_bench";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   ScratchFolderPlatform platform(folder.string() + "/");
   SetPlatformForTesting(&platform);
   std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc)
-      << FullLogWithNextLineAt(offset_in_sector);
+      << FullLogWithNextLineAt(offset_in_page);
   ForgetOwnLogRecord();
   subWriteLog(how);  // this boot's first record: appended
 
