@@ -101,11 +101,10 @@ std::vector<NewRecord> ChooseNewRecords(const std::vector<LogLine>& lines,
 }
 
 // For each record, the index of the line it goes before: the first line
-// that starts later than it, else lines.size(), after every line. The
-// running boot's record is later than every imported boot, so it stays
-// after them all.
+// that starts later than it, else lines.size(), after every line; never
+// past `last_position`.
 std::vector<size_t> PositionRecords(const std::vector<LogLine>& lines,
-                                    const std::vector<NewRecord>& records) {
+                                    const std::vector<NewRecord>& records, size_t last_position) {
   // The latest start up to each line only grows, so the lines split in two
   // for each start.
   std::vector<std::optional<DateTime>> latest_until(lines.size());
@@ -120,7 +119,7 @@ std::vector<size_t> PositionRecords(const std::vector<LogLine>& lines,
     const auto later =
         std::partition_point(latest_until.begin(), latest_until.end(),
                              [&](const auto& value) { return !value || *value <= record.start; });
-    positions.push_back(static_cast<size_t>(later - latest_until.begin()));
+    positions.push_back(std::min(static_cast<size_t>(later - latest_until.begin()), last_position));
   }
   return positions;
 }
@@ -164,14 +163,20 @@ std::string BootRecordText(const Boot& boot) {
                            DurationText(static_cast<double>(last_seen - boot.start)));
 }
 
-MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots) {
+MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots, size_t running_boot_line) {
   // A byte-order mark belongs to the file, not to its first line: it stays
   // first whatever goes before that line.
   const std::string_view mark = log.substr(0, ByteOrderMarkLength(log));
   const std::string_view body = log.substr(mark.size());
   const std::vector<LogLine> lines = SplitLines(body);
+  // The running boot's line, by its index: nothing goes after it, even
+  // where a clock set wrong at its start put that start before a past boot's.
+  size_t last_position = lines.size();
+  for (size_t i = 0, offset = mark.size(); i < lines.size(); offset += lines[i].text.size(), ++i) {
+    if (offset == running_boot_line) last_position = i;
+  }
   const std::vector<NewRecord> records = ChooseNewRecords(lines, std::move(boots));
-  return EmitMerged(mark, body, lines, records, PositionRecords(lines, records));
+  return EmitMerged(mark, body, lines, records, PositionRecords(lines, records, last_position));
 }
 
 std::vector<Boot> WithoutCurrentBoot(std::vector<Boot> boots, int64_t boot_instant) {

@@ -2,6 +2,7 @@
 // merged into a session log without touching a byte of what it holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,8 +38,11 @@ struct MergedLog {
 // after every line otherwise: the log stays in start order as far as it
 // was. Every existing line keeps its bytes and its order, damaged lines
 // included; a byte-order mark stays at the start of the text. Boots whose
-// times cannot be written are left out.
-MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots);
+// times cannot be written are left out. `running_boot_line`, when it is
+// where a line of `log` begins, names the running boot's record: no record
+// goes after it.
+MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots,
+                     size_t running_boot_line = std::string_view::npos);
 
 // Drops boots that started at or after `boot_instant` less a minute: the
 // boot the program runs in (the system's record of it may be written a few
