@@ -1,10 +1,13 @@
 // What one minute's log record costs with a full log (32,767 records): the
 // CPU time per write (Google Benchmark's CPU column) and the bytes it sends
 // toward the disk (bytes_written, from /proc/self/io), against the exit's
-// whole-file write for comparison. Run it on a disk, not a memory file
-// system: the folder is made in the current folder.
+// whole-file write for comparison. The minute's record is measured with the
+// boot's line inside one 512-byte sector (one write) and across a sector
+// boundary (the boot file's write first, then the log's). Run it on a disk,
+// not a memory file system: the folder is made in the current folder.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -45,13 +48,23 @@ int64_t BytesWritten() {
   return -1;
 }
 
-void WriteWithFullLog(benchmark::State& state, LogWrite how) {
+// A full log, then a line of blanks, so that the next line starts at
+// `offset_in_page` within its 4 KiB page (made of eight 512-byte sectors).
+std::string FullLogWithNextLineAt(size_t offset_in_page) {
+  std::string log = FullLog();
+  size_t pad = (offset_in_page + 4096 - log.size() % 4096) % 4096;
+  if (pad < 2) pad += 4096;
+  return log + std::string(pad - 2, ' ') + "\r\n";
+}
+
+void WriteWithFullLog(benchmark::State& state, LogWrite how, size_t offset_in_page) {
   const auto folder = std::filesystem::current_path() / "kestrova_log_write_bench";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   ScratchFolderPlatform platform(folder.string() + "/");
   SetPlatformForTesting(&platform);
-  std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc) << FullLog();
+  std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc)
+      << FullLogWithNextLineAt(offset_in_page);
   ForgetOwnLogRecord();
   subWriteLog(how);  // this boot's first record: appended
 
@@ -66,11 +79,16 @@ void WriteWithFullLog(benchmark::State& state, LogWrite how) {
 }
 
 void BM_MinuteWrite(benchmark::State& state) {
-  WriteWithFullLog(state, LogWrite::kInPlaceWhenPossible);
+  WriteWithFullLog(state, LogWrite::kInPlaceWhenPossible, 100);
 }
 BENCHMARK(BM_MinuteWrite)->Unit(benchmark::kMicrosecond);
 
-void BM_ExitWrite(benchmark::State& state) { WriteWithFullLog(state, LogWrite::kWhole); }
+void BM_MinuteWriteAcrossASector(benchmark::State& state) {
+  WriteWithFullLog(state, LogWrite::kInPlaceWhenPossible, 480);
+}
+BENCHMARK(BM_MinuteWriteAcrossASector)->Unit(benchmark::kMicrosecond);
+
+void BM_ExitWrite(benchmark::State& state) { WriteWithFullLog(state, LogWrite::kWhole, 100); }
 BENCHMARK(BM_ExitWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

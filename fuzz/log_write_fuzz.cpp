@@ -23,15 +23,6 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// The last line with text, without its line end; empty when there is none.
-std::string_view LastLine(std::string_view log) {
-  const size_t start = kestrova::LastLineStart(log);
-  if (start == std::string_view::npos) return {};
-  size_t end = start;
-  while (end < log.size() && log[end] != '\r' && log[end] != '\n') ++end;
-  return log.substr(start, end - start);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(StartsWith(replaced, log.substr(0, last == std::string_view::npos ? log.size() : last)));
   (void)kestrova::LastRecordStart(log);
 
-  // The merge adds whole records and leaves the log's last line last.
+  // The merge adds whole records.
   const std::vector<kestrova::Boot> boots = {
       {1500000000, 1500003600}, {1600000000, 1600000100}, {1773100000, 1773110000}};
   const kestrova::MergedLog merged = kestrova::MergeBoots(log, boots);
@@ -57,6 +48,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     added_bytes += added.size();
   }
   Check(merged.text.size() >= log.size() + added_bytes);
-  Check(LastLine(merged.text) == LastLine(log) || LastLine(log).empty());
+  // The log's own bytes keep their order around the added records.
+  size_t kept = 0;
+  for (const char c : merged.text) {
+    if (kept < log.size() && c == log[kept]) ++kept;
+  }
+  Check(kept == log.size());
+
+  // A boot's record is found and rewritten where it stands, with a note
+  // after it; the note and everything before the record keep their bytes.
+  if (const auto start = kestrova::LastRecordStart(log)) {
+    Check(kestrova::BootRecordLineStart(log, *start) == last);
+    std::string noted(log);
+    if (!EndsWith(noted, "\n") && !EndsWith(noted, "\r")) noted += "\r\n";
+    noted += "a note\r\n";
+    const size_t at = kestrova::BootRecordLineStart(noted, *start);
+    Check(at == last);
+    const std::string rewritten = kestrova::LogWithRecordAt(noted, at, record);
+    Check(StartsWith(rewritten, log.substr(0, last)) && EndsWith(rewritten, "a note\r\n"));
+    Check(rewritten.compare(last, record.size(), record) == 0);
+  }
+
+  // Putting a torn record right changes no length and nothing before the
+  // last line.
+  const std::string repaired = kestrova::RepairedLog(log, record);
+  Check(repaired.size() == log.size());
+  if (last != std::string_view::npos) {
+    Check(StartsWith(repaired, log.substr(0, last)));
+  }
   return 0;
 }

@@ -91,9 +91,9 @@ TEST_F(BootHistoryTest, NewRecordsGoBeforeTheFirstLineThatStartsLaterAndOldLines
   };
   const MergedLog merged = MergeBoots(log, boots);
   // Mar 3 follows the damaged line, which starts nothing; Mar 12 starts
-  // after every line but stays before the last one.
+  // after every line.
   EXPECT_EQ(merged.text, Joined({kFeb20Record, kLineA, kDamaged, kMar3Record, kLineB, kMar7Record,
-                                 kMar12Record, kLineC}));
+                                 kLineC, kMar12Record}));
   EXPECT_EQ(merged.added, (std::vector<Boot>{Feb20(), Mar3(), Mar7(), Mar12()}));
   EXPECT_EQ(merged.records,
             (std::vector<std::string>{std::string(kFeb20Record), std::string(kMar3Record),
@@ -118,14 +118,18 @@ TEST_F(BootHistoryTest, EveryShapeOfLogKeepsItsBytes) {
        mark + std::string(kLineC),
        {Feb20()},
        mark + Joined({kFeb20Record, kLineC})},
-      {"a last line cut off mid-line stays last",
+      {"a last line cut off mid-line is ended before a later record",
        Joined({kLineA, "#2024-03-10 09:00:00#,#2024-03-10 1"}),
-       {Mar12()},
-       Joined({kLineA, kMar12Record, "#2024-03-10 09:00:00#,#2024-03-10 1"})},
+       {Mar12(), Mar7()},
+       Joined({kLineA, kMar7Record, "#2024-03-10 09:00:00#,#2024-03-10 1\r\n", kMar12Record})},
+      {"the last line an older boot's record: later boots follow it",
+       Joined({kLineA, kLineB}),
+       {Mar12(), Mar3(), Mar7()},
+       Joined({kLineA, kMar3Record, kLineB, kMar7Record, kMar12Record})},
       {"blank lines after the last line stay after it",
        Joined({kLineA, kLineC, "\r\n  \r\n"}),
-       {Mar7()},
-       Joined({kLineA, kMar7Record, kLineC, "\r\n  \r\n"})},
+       {Mar7(), Mar12()},
+       Joined({kLineA, kMar7Record, kLineC, "\r\n  \r\n", kMar12Record})},
       {"lone LF line ends",
        "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\n"
        "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\n",
@@ -143,7 +147,7 @@ TEST_F(BootHistoryTest, EveryShapeOfLogKeepsItsBytes) {
       {"the last line a damaged one",
        Joined({kLineA, kDamaged}),
        {Mar12()},
-       Joined({kLineA, kMar12Record, kDamaged})},
+       Joined({kLineA, kDamaged, kMar12Record})},
       {"times no record can hold are left out",
        std::string(kLineA),
        {{UtcSeconds({9999, 12, 31, 23, 30, 0}), UtcSeconds({9999, 12, 31, 23, 30, 0})},

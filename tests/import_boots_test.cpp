@@ -53,6 +53,31 @@ TEST_F(ImportBootsTest, AddsTheRecordsAndSaysHowManyFromWhenToWhen) {
   EXPECT_EQ(platform_.replace_calls, 1);
 }
 
+TEST_F(ImportBootsTest, TheRunningBootsRecordStaysAfterEveryPastBoot) {
+  // This boot's record, from a start when the clock was days behind: its
+  // start lies before a past boot's. The boot file names this boot.
+  const std::string running = "#2024-03-05 09:00:00#,#2024-03-05 12:00:00#,\"00:03:00:00\"\r\n";
+  const std::string note = "a note\r\n";
+  WriteBytes(folder_.path() / "Kestrova.boot", "boot-now\r\n" + running);
+  const struct {
+    const char* name;
+    const char* identity;
+    std::string expected;
+  } cases[] = {
+      {"this boot", "boot-now", std::string(kFeb20) + "\r\n" + kMar7 + "\r\n" + running + note},
+      // The record is a past boot's: start order alone places the others.
+      {"another boot", "boot-later",
+       std::string(kFeb20) + "\r\n" + running + note + kMar7 + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_.boot_identity = c.identity;
+    WriteBytes(log_path_, running + note);
+    EXPECT_EQ(Import(false), 0);
+    EXPECT_EQ(ReadBytes(log_path_), c.expected);
+  }
+}
+
 TEST_F(ImportBootsTest, ANewLogHoldsOnlyTheImportedRecordsAndANoteIsPassedOn) {
   found_.boots.resize(1);
   found_.note = "the system journal is for root";

@@ -72,6 +72,12 @@ TEST_F(LogCrashTest, KilledWhileWritingTheLogKeepsEveryRecordWhole) {
     const DateTime start = ToDateTime(boot_time);
     const std::string before = ReadBytes(log_path);
     const std::vector<std::string> lines = Lines(before);
+    // What the boot file held: the last boot's record, at most one write
+    // ahead of the log, which the next start may put in the log in its stead.
+    const std::string boot_file = ReadBytes(PathOf("Kestrova.boot"));
+    const size_t identity_end = boot_file.find("\r\n");
+    const std::string remembered =
+        identity_end == std::string::npos ? "" : boot_file.substr(identity_end + 2);
 
     int first_write_done[2];
     ASSERT_EQ(pipe(first_write_done), 0);
@@ -115,6 +121,7 @@ TEST_F(LogCrashTest, KilledWhileWritingTheLogKeepsEveryRecordWhole) {
     const size_t kept = has_own_line ? lines.size() - 1 : lines.size();
     ASSERT_GE(after_lines.size(), kept) << "round " << round;
     for (size_t i = 0; i < kept; ++i) {
+      if (i + 1 == lines.size() && after_lines[i] == remembered) continue;
       ASSERT_EQ(after_lines[i], lines[i]) << "round " << round << ", line " << i;
     }
     // The first write always landed, so the current boot has its line.

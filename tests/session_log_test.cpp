@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,13 @@ constexpr std::string_view kEarlier =
     "#2024-03-02#,#2024-03-05#,\"03:00:00:00\"\r\n"
     "#2023-11-01 07:00:00#,#2024-02-09 09:00:00#,\"100:02:00:00\"\r\n";
 
+// Earlier records and a blank line, so that the next line starts at `offset`.
+std::string LogWithNextLineAt(size_t offset) {
+  std::string log;
+  while (log.size() + 59 + 2 <= offset) log += kEarlier.substr(0, 59);
+  return log + std::string(offset - 2 - log.size(), ' ') + "\r\n";
+}
+
 class SessionLogTest : public FilesTest {
  protected:
   void SetUp() override {
@@ -40,6 +48,14 @@ class SessionLogTest : public FilesTest {
   }
 
   std::string Log() const { return ReadBytes(log_path_); }
+  std::string BootPath() const { return PathOf("Kestrova.boot"); }
+
+  // How many whole-file replaces and in-place writes the log has had.
+  int LogReplaces() const { return Count(platform_.replaced_paths, log_path_); }
+  int LogOverwrites() const { return Count(platform_.overwritten_paths, log_path_); }
+  static int Count(const std::vector<std::string>& paths, const std::string& path) {
+    return static_cast<int>(std::count(paths.begin(), paths.end(), path));
+  }
 
   std::string log_path_;
 };
@@ -328,24 +344,180 @@ TEST_F(SessionLogTest, ClockChangesWhileRunningKeepOneLineForTheBoot) {
   SetStartTimeSink(nullptr);
 }
 
-TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
-  // `earlier` pads the log so this boot's line starts at `offset`.
-  const auto log_with_line_at = [](size_t offset) {
-    std::string log;
-    while (log.size() + 59 + 2 <= offset) log += kEarlier.substr(0, 59);
-    return log + std::string(offset - 2 - log.size(), ' ') + "\r\n";
+TEST_F(SessionLogTest, LaterStartsInOneBootRewriteItsRecordWhateverTheClockDid) {
+  constexpr int64_t kBoot = 1710061200;  // 2024-03-10 09:00:00 UTC
+  const std::string first = "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n";
+  const std::string note = "went to the meeting\r\n\r\n";
+  const std::string other_boot = "#2024-03-10 10:00:00#,#2024-03-10 11:00:00#,\"00:01:00:00\"\r\n";
+  const struct {
+    const char* name;
+    const char* identity_first;
+    const char* identity_later;
+    int64_t step_ms;    // the clock set forward between the two starts
+    std::string after;  // typed after the first start's record
+    std::string expected_after_earlier;
+  } cases[] = {
+      {"clock stepped 10 s", "boot-1", "boot-1", 10 * kSecond, "",
+       "#2024-03-10 09:00:00#,#2024-03-10 12:01:10#,\"00:03:01:00\"\r\n"},
+      {"clock stepped back an hour", "boot-1", "boot-1", -kHour, "",
+       "#2024-03-10 09:00:00#,#2024-03-10 11:01:00#,\"00:03:01:00\"\r\n"},
+      {"a note after the record", "boot-1", "boot-1", 0, note,
+       "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n" + note},
+      {"a note and a 10 s step", "boot-1", "boot-1", 10 * kSecond, note,
+       "#2024-03-10 09:00:00#,#2024-03-10 12:01:10#,\"00:03:01:00\"\r\n" + note},
+      // A record of another boot after it: the line is not the boot's last
+      // record any more, so the boot gets a new one, at its own start.
+      {"another boot's record after it", "boot-1", "boot-1", 10 * kSecond, other_boot,
+       first + other_boot + "#2024-03-10 09:00:00#,#2024-03-10 12:01:10#,\"00:03:01:00\"\r\n"},
+      // No identity: the 4.32 s rule tells, as before.
+      {"no identity, clock stepped 10 s", "", "", 10 * kSecond, "",
+       first + "#2024-03-10 09:00:10#,#2024-03-10 12:01:10#,\"00:03:01:00\"\r\n"},
+      {"no identity, a note after it", "", "", 0, note,
+       first + note + "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n"},
+      {"another boot with the same start", "boot-1", "boot-2", 0, "",
+       first + "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n"},
   };
+  std::string tooltip;
+  SetStartTimeSink([&tooltip](const std::string& line) { tooltip = line; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(BootPath());
+    WriteBytes(log_path_, kEarlier);
+    NewProcess();
+    platform_.boot_identity = c.identity_first;
+    platform_.tick_ms = 3 * kHour;
+    platform_.SetUnixNow((kBoot + 3 * 3600) * kSecond);
+    subWriteLog();
+    ASSERT_EQ(Log(), std::string(kEarlier) + first);
+    WriteBytes(log_path_, Log() + c.after);
+
+    NewProcess();
+    platform_.boot_identity = c.identity_later;
+    platform_.tick_ms = 3 * kHour + 60 * kSecond;
+    platform_.SetUnixNow((kBoot + 3 * 3600 + 60) * kSecond + c.step_ms);
+    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    EXPECT_EQ(Log(), std::string(kEarlier) + c.expected_after_earlier);
+    if (std::string(c.identity_first) == c.identity_later && *c.identity_first != '\0') {
+      // The tooltip names the start the log holds.
+      EXPECT_EQ(tooltip, std::string(kStartedCaption) + "2024-03-10  09:00:00");
+    }
+  }
+  SetStartTimeSink(nullptr);
+}
+
+TEST_F(SessionLogTest, APowerCutTearingTheMinutesWriteLeavesNoMixedRecord) {
+  // The minute's write carries the hour. Mixed, the line would read 13:59:30
+  // or 12:00:30 in one case; in the other it would read 29:59:30, no time
+  // at all, and hide the boot's record.
+  const struct {
+    const char* name;
+    CivilTime before;
+    CivilTime after;
+  } cases[] = {
+      {"12:59:30 to 13:00:30", {2024, 3, 10, 12, 59, 30}, {2024, 3, 10, 13, 0, 30}},
+      {"19:59:30 to 20:00:30", {2024, 3, 10, 19, 59, 30}, {2024, 3, 10, 20, 0, 30}},
+  };
+  const DateTime boot = ToDateTime({2024, 3, 10, 9, 0, 0});
+  const auto uptime_at = [&](CivilTime now) {
+    return std::llround((ToDateTime(now) - boot) * 86400) * kSecond;
+  };
+  const auto record_at = [&](CivilTime now) {
+    return SessionRecordText(boot, ToDateTime(now), DurationText(uptime_at(now) / kSecond));
+  };
+  const std::string next_boot = "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n";
+  for (const auto& c : cases) {
+    const std::string before = record_at(c.before);
+    const std::string after = record_at(c.after);
+    int mixed_by_the_cut = 0;
+    // The sector boundary falls after each byte of the line in turn.
+    for (size_t cut = 1; cut < before.size(); ++cut) {
+      SCOPED_TRACE(std::string(c.name) + ", sector boundary after byte " + std::to_string(cut));
+      std::filesystem::remove(BootPath());
+      const std::string earlier = LogWithNextLineAt(512 - cut);
+      WriteBytes(log_path_, earlier);
+      NewProcess();
+      platform_.boot_identity = "boot-1";
+      At(c.before, uptime_at(c.before));
+      subWriteLog(LogWrite::kInPlaceWhenPossible);
+      ASSERT_EQ(Log(), earlier + before);
+
+      platform_.power_cut_at_sector_boundary = true;
+      At(c.after, uptime_at(c.after));
+      subWriteLog(LogWrite::kInPlaceWhenPossible);
+      ASSERT_TRUE(platform_.powered_off);
+      const std::string torn = Log();
+      if (torn != earlier + before && torn != earlier + after) ++mixed_by_the_cut;
+
+      // The next boot's first start.
+      platform_.power_cut_at_sector_boundary = false;
+      platform_.powered_off = false;
+      NewProcess();
+      platform_.boot_identity = "boot-2";
+      At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+      subWriteLog();
+      EXPECT_EQ(Log(), earlier + after + next_boot);
+    }
+    // The fixture does tear: cuts inside the changed fields mixed the records.
+    EXPECT_GT(mixed_by_the_cut, 0) << c.name;
+  }
+}
+
+TEST(LogTextTest, OnlyARecordAPowerCutCouldHaveTornIsPutRight) {
+  const std::string remembered = "#2024-03-10 09:00:00#,#2024-03-10 13:00:30#,\"00:04:00:30\"\r\n";
+  const std::string mixed = "#2024-03-10 09:00:00#,#2024-03-10 13:59:30#,\"00:03:59:30\"\r\n";
+  const std::string newer = "#2024-03-10 09:00:00#,#2024-03-10 13:01:30#,\"00:04:01:30\"\r\n";
+  const std::string across = LogWithNextLineAt(512 - 30);  // the next line crosses a sector
+  const std::string inside = LogWithNextLineAt(512 - 59);  // the next line fills a sector's end
+  const struct {
+    const char* name;
+    std::string log;
+    std::string expected;
+  } cases[] = {
+      {"torn across a sector", across + mixed, across + remembered},
+      {"torn, a note after it", across + mixed + "a note\r\n", across + remembered + "a note\r\n"},
+      // Written in place inside one sector without the boot file: newer,
+      // and whole.
+      {"inside one sector", inside + newer, inside + newer},
+      // A whole-file write since: it left no tear.
+      {"another length", across + "#2024-03-10 09:00:00#,#2024-03-11#,\"00:15:00:00\"\r\n",
+       across + "#2024-03-10 09:00:00#,#2024-03-11#,\"00:15:00:00\"\r\n"},
+      {"torn into no time at all",
+       across + "#2024-03-10 09:00:00#,#2024-03-10 29:59:30#,\"00:03:59:30\"\r\n",
+       across + remembered},
+      {"another boot's record last", across + mixed + std::string(kEarlier.substr(0, 59)),
+       across + mixed + std::string(kEarlier.substr(0, 59))},
+      {"no record of it", std::string(kEarlier), std::string(kEarlier)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RepairedLog(c.log, remembered), c.expected);
+  }
+}
+
+TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
+  const auto log_with_line_at = LogWithNextLineAt;
+  const std::string boot_path = PathOf("Kestrova.boot");
   const struct {
     const char* name;
     std::string earlier;
     CivilTime later;  // the second write's present time
     bool in_place;
+    bool remembered_first;  // the boot file is written before the log
   } cases[] = {
-      {"same length", std::string(kEarlier), {2024, 3, 10, 12, 1, 0}, true},
-      {"a byte-order mark before it", "\xEF\xBB\xBF", {2024, 3, 10, 12, 1, 0}, true},
-      {"a midnight time is shorter", std::string(kEarlier), {2024, 3, 11, 0, 0, 0}, false},
-      {"ends on a page's last byte", log_with_line_at(4096 - 59), {2024, 3, 10, 12, 1, 0}, true},
-      {"would cross a page boundary", log_with_line_at(4096 - 58), {2024, 3, 10, 12, 1, 0}, false},
+      {"same length", std::string(kEarlier), {2024, 3, 10, 12, 1, 0}, true, false},
+      {"a byte-order mark before it", "\xEF\xBB\xBF", {2024, 3, 10, 12, 1, 0}, true, false},
+      {"a midnight time is shorter", std::string(kEarlier), {2024, 3, 11, 0, 0, 0}, false, true},
+      {"ends on a sector's last byte",
+       log_with_line_at(512 - 59),
+       {2024, 3, 10, 12, 1, 0},
+       true,
+       false},
+      {"crosses a sector boundary",
+       log_with_line_at(512 - 58),
+       {2024, 3, 10, 12, 1, 0},
+       true,
+       true},
+      {"crosses a page boundary", log_with_line_at(4096 - 58), {2024, 3, 10, 12, 1, 0}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,17 +525,30 @@ TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
     WriteBytes(log_path_, c.earlier);
     At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
     subWriteLog(LogWrite::kInPlaceWhenPossible);  // the first write appends
-    const int replaced = platform_.replace_calls;
-    const int overwritten = platform_.overwrite_calls;
+    platform_.replaced_paths.clear();
+    platform_.overwritten_paths.clear();
     const int64_t later_ms =
         std::llround((ToDateTime(c.later) - ToDateTime({2024, 3, 10, 12, 0, 0})) * 86400) * 1000;
     At(c.later, 3 * kHour + later_ms);
     subWriteLog(LogWrite::kInPlaceWhenPossible);
-    EXPECT_EQ(platform_.replace_calls - replaced, c.in_place ? 0 : 1);
-    EXPECT_EQ(platform_.overwrite_calls - overwritten, c.in_place ? 1 : 0);
-    EXPECT_EQ(Log(),
-              c.earlier + SessionRecordText(ToDateTime({2024, 3, 10, 9, 0, 0}), ToDateTime(c.later),
-                                            DurationText(3 * 3600 + later_ms / 1000)));
+    EXPECT_EQ(LogReplaces(), c.in_place ? 0 : 1);
+    EXPECT_EQ(LogOverwrites(), c.in_place ? 1 : 0);
+    // The boot file holds the record before the log does, where a tear is
+    // possible; a shorter record changes the boot file's length too.
+    const std::vector<std::string> boot_then_log = {boot_path, log_path_};
+    const std::vector<std::string> log_only = {log_path_};
+    if (c.in_place) {
+      EXPECT_EQ(platform_.overwritten_paths, c.remembered_first ? boot_then_log : log_only);
+    } else {
+      EXPECT_EQ(platform_.replaced_paths, boot_then_log);
+    }
+    const std::string record =
+        SessionRecordText(ToDateTime({2024, 3, 10, 9, 0, 0}), ToDateTime(c.later),
+                          DurationText(3 * 3600 + later_ms / 1000));
+    EXPECT_EQ(Log(), c.earlier + record);
+    if (c.remembered_first) {
+      EXPECT_EQ(ReadBytes(boot_path), "\r\n" + record);
+    }
   }
 }
 
@@ -375,15 +560,15 @@ TEST_F(SessionLogTest, OnlyItsOwnLastLineIsOverwrittenInPlace) {
       Log() + "#2024-03-10 11:00:00#,#2024-03-10 11:30:00#,\"00:00:30:00\"\r\n";
   WriteBytes(log_path_, edited);
   At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
-  const int overwritten = platform_.overwrite_calls;
+  const int overwritten = LogOverwrites();
   subWriteLog(LogWrite::kInPlaceWhenPossible);
-  EXPECT_EQ(platform_.overwrite_calls, overwritten);
+  EXPECT_EQ(LogOverwrites(), overwritten);
   EXPECT_EQ(Log(), edited + "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n");
 
   // The exit always writes the whole log.
   At({2024, 3, 10, 12, 2, 0}, 3 * kHour + 120 * kSecond);
   subWriteLog(LogWrite::kWhole);
-  EXPECT_EQ(platform_.overwrite_calls, overwritten);
+  EXPECT_EQ(LogOverwrites(), overwritten);
   EXPECT_EQ(Log(), edited + "#2024-03-10 09:00:00#,#2024-03-10 12:02:00#,\"00:03:02:00\"\r\n");
 }
 

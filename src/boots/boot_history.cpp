@@ -58,10 +58,6 @@ std::vector<LogLine> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
 // True when a start in `sorted` lies within the same-boot tolerance of `start`.
 bool HoldsBoot(const std::vector<DateTime>& sorted, DateTime start) {
   const auto next = std::lower_bound(sorted.begin(), sorted.end(), start);
@@ -75,21 +71,11 @@ struct NewRecord {
   std::string text;
 };
 
-}  // namespace
-
-std::string BootRecordText(const Boot& boot) {
-  const int64_t last_seen = std::max(boot.last_seen, boot.start);
-  return SessionRecordText(LocalDateTimeAt(boot.start), LocalDateTimeAt(last_seen),
-                           DurationText(static_cast<double>(last_seen - boot.start)));
-}
-
-MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots) {
-  // A byte-order mark belongs to the file, not to its first line: it stays
-  // first whatever goes before that line.
-  const std::string_view mark = log.substr(0, ByteOrderMarkLength(log));
-  const std::string_view body = log.substr(mark.size());
-  const std::vector<LogLine> lines = SplitLines(body);
-
+// The records of the boots the log does not hold, in start order: a boot
+// whose start lies within the tolerance of a start the log (or an earlier
+// boot of the list) holds is there already.
+std::vector<NewRecord> ChooseNewRecords(const std::vector<LogLine>& lines,
+                                        std::vector<Boot> boots) {
   std::vector<DateTime> held;
   for (const LogLine& line : lines) {
     if (line.start) held.push_back(*line.start);
@@ -111,45 +97,54 @@ MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots) {
     held.insert(std::upper_bound(held.begin(), held.end(), record.start), record.start);
     records.push_back(std::move(record));
   }
+  return records;
+}
 
-  // New records go no further than the last line: the index of the line
-  // each goes before, found through the latest start up to each line.
-  size_t last_line = lines.size();
-  for (size_t i = lines.size(); i > 0; --i) {
-    if (!IsBlankLine(lines[i - 1].text)) {
-      last_line = i - 1;
-      break;
-    }
-  }
-  std::vector<std::optional<DateTime>> latest_until(last_line);
+// For each record, the index of the line it goes before: the first line
+// that starts later than it, else lines.size(), after every line; never
+// past `last_position`.
+std::vector<size_t> PositionRecords(const std::vector<LogLine>& lines,
+                                    const std::vector<NewRecord>& records, size_t last_position) {
+  // The latest start up to each line only grows, so the lines split in two
+  // for each start.
+  std::vector<std::optional<DateTime>> latest_until(lines.size());
   std::optional<DateTime> latest;
-  for (size_t i = 0; i < last_line; ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].start && (!latest || *lines[i].start > *latest)) latest = lines[i].start;
     latest_until[i] = latest;
   }
-  const auto position_of = [&](DateTime start) {
-    // The latest start only grows, so the lines split in two.
+  std::vector<size_t> positions;
+  positions.reserve(records.size());
+  for (const NewRecord& record : records) {
     const auto later =
         std::partition_point(latest_until.begin(), latest_until.end(),
-                             [&](const auto& value) { return !value || *value <= start; });
-    return static_cast<size_t>(later - latest_until.begin());
-  };
+                             [&](const auto& value) { return !value || *value <= record.start; });
+    positions.push_back(std::min(static_cast<size_t>(later - latest_until.begin()), last_position));
+  }
+  return positions;
+}
 
+// The log with each record before the line its position names; `mark` (a
+// byte-order mark or nothing) first, every line with its bytes.
+MergedLog EmitMerged(std::string_view mark, std::string_view body,
+                     const std::vector<LogLine>& lines, const std::vector<NewRecord>& records,
+                     const std::vector<size_t>& positions) {
   MergedLog merged;
-  size_t size = log.size() + 2;
+  size_t size = mark.size() + body.size() + 2;
   for (const NewRecord& record : records) size += record.text.size();
   merged.text.reserve(size);
   merged.text.append(mark);
   size_t next = 0;
   for (size_t i = 0; i <= lines.size(); ++i) {
     const bool at_end = i == lines.size();
-    // Records follow every line only when no line holds anything; a last
-    // line cut off mid-line is ended first, as the writer does.
+    // Records after every line: a last line cut off mid-line is ended
+    // first, as the writer does.
     if (at_end && next < records.size() && !body.empty() && body.back() != '\n' &&
         body.back() != '\r') {
       merged.text += "\r\n";
     }
-    while (next < records.size() && (at_end || position_of(records[next].start) <= i)) {
+    // Positions grow with the starts, which are in order.
+    while (next < records.size() && positions[next] <= i) {
       merged.text += records[next].text;
       merged.added.push_back(records[next].boot);
       merged.records.push_back(records[next].text);
@@ -158,6 +153,30 @@ MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots) {
     if (!at_end) merged.text.append(lines[i].text);
   }
   return merged;
+}
+
+}  // namespace
+
+std::string BootRecordText(const Boot& boot) {
+  const int64_t last_seen = std::max(boot.last_seen, boot.start);
+  return SessionRecordText(LocalDateTimeAt(boot.start), LocalDateTimeAt(last_seen),
+                           DurationText(static_cast<double>(last_seen - boot.start)));
+}
+
+MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots, size_t running_boot_line) {
+  // A byte-order mark belongs to the file, not to its first line: it stays
+  // first whatever goes before that line.
+  const std::string_view mark = log.substr(0, ByteOrderMarkLength(log));
+  const std::string_view body = log.substr(mark.size());
+  const std::vector<LogLine> lines = SplitLines(body);
+  // The running boot's line, by its index: nothing goes after it, even
+  // where a clock set wrong at its start put that start before a past boot's.
+  size_t last_position = lines.size();
+  for (size_t i = 0, offset = mark.size(); i < lines.size(); offset += lines[i].text.size(), ++i) {
+    if (offset == running_boot_line) last_position = i;
+  }
+  const std::vector<NewRecord> records = ChooseNewRecords(lines, std::move(boots));
+  return EmitMerged(mark, body, lines, records, PositionRecords(lines, records, last_position));
 }
 
 std::vector<Boot> WithoutCurrentBoot(std::vector<Boot> boots, int64_t boot_instant) {

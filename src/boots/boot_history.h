@@ -2,6 +2,7 @@
 // merged into a session log without touching a byte of what it holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,12 +34,15 @@ struct MergedLog {
 
 // Adds to `log` a record for each of `boots` whose start does not lie within
 // 4.32 seconds of a start the log (or an earlier boot of the list) holds.
-// Each new record goes before the first line that starts later than it, but
-// never after the last line, which the running program's same-boot rewrite
-// looks for. Every existing line keeps its bytes and its order, damaged
-// lines included; a byte-order mark stays at the start of the text. Boots
-// whose times cannot be written are left out.
-MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots);
+// Each new record goes before the first line that starts later than it, and
+// after every line otherwise: the log stays in start order as far as it
+// was. Every existing line keeps its bytes and its order, damaged lines
+// included; a byte-order mark stays at the start of the text. Boots whose
+// times cannot be written are left out. `running_boot_line`, when it is
+// where a line of `log` begins, names the running boot's record: no record
+// goes after it.
+MergedLog MergeBoots(std::string_view log, std::vector<Boot> boots,
+                     size_t running_boot_line = std::string_view::npos);
 
 // Drops boots that started at or after `boot_instant` less a minute: the
 // boot the program runs in (the system's record of it may be written a few

@@ -6,6 +6,7 @@
 
 #include "boots/boot_history.h"
 #include "files/File_Functions.h"
+#include "files/boot_file.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 #include "version.h"
@@ -78,7 +79,16 @@ int ImportPastBoots(const PastBoots& found, bool dry_run, std::string& out, std:
       err += "Cannot read " + path + ". Nothing was changed.\n";
       return 1;
     }
-    const MergedLog merged = MergeBoots(log, found.boots);
+    // The running boot's record, when the boot file names this boot: the
+    // program writes it again at its next start, so it stays after every
+    // past boot.
+    size_t running_boot_line = std::string_view::npos;
+    const std::string identity = CurrentPlatform().BootIdentity();
+    if (const auto remembered = RememberedBootNow();
+        remembered && !identity.empty() && remembered->identity == identity) {
+      running_boot_line = BootRecordLineStart(log, remembered->start);
+    }
+    const MergedLog merged = MergeBoots(log, found.boots, running_boot_line);
     if (merged.added.empty()) {
       out += "No past boots to add: the log already holds every boot in " + found.source +
              Note(found) + ".\n";

@@ -3,10 +3,13 @@
 // The last line is found by its line ends, so records of any length (a
 // midnight time, 100 days and more) are read and rewritten whole. A write
 // either overwrites this process's own last line in place, when the new
-// record has the same length and the line sits within one disk page, or
-// builds the complete new log and hands it to ReplaceFile. Either way a
-// crash or a power cut at any moment leaves every earlier record intact and
-// the current boot's record either old or new.
+// record has the same length, or builds the complete new log and hands it
+// to ReplaceFile. The boot file (boot_file.h) names the boot the newest
+// record belongs to, so a later start in the same boot finds that record
+// whatever the clock did, and it holds the record before the log does
+// wherever a power cut could tear the log's write: the next start puts a
+// torn record right. Either way a crash or a power cut at any moment leaves
+// every earlier record intact and the current boot's record old or new.
 
 #include "files/session_log.h"
 
@@ -18,6 +21,7 @@
 #include "clock/Time_Functions.h"
 #include "core/values.h"
 #include "files/app_folder.h"
+#include "files/boot_file.h"
 #include "files/file_system.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
@@ -29,18 +33,15 @@ namespace {
 // second or so; two boots differ by far more.
 constexpr double kSameSessionDays = 0.00005;
 
-// A write that stays within one page of the file reaches the disk whole.
-constexpr uint64_t kPageBytes = 4096;
-
 bool EndsInLineEnd(std::string_view text) {
   return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The record this process wrote last, with the start it wrote it with. While
-// the log's last line is still that record, it is this boot's line whatever
-// the clock did since (a daylight-saving change, a new time zone, a step).
+// The record this process wrote last, with the start it wrote it with: the
+// record of that start is this boot's whatever the clock did since (a
+// daylight-saving change, a new time zone, a step).
 struct OwnRecord {
   DateTime start;
   std::string line;  // with its CR LF
@@ -58,37 +59,52 @@ std::string_view LineAt(std::string_view log, size_t start) {
   return log.substr(start, end - start);
 }
 
-bool IsOwnLine(std::string_view line) {
-  const auto& own = Own();
-  return own && line == std::string_view(own->line).substr(0, own->line.size() - 2);
+// The end of the line that begins at `start`, its line end included.
+size_t LineEnd(std::string_view log, size_t start) {
+  size_t end = start;
+  while (end < log.size() && !IsLineEnd(log[end])) ++end;
+  if (end == log.size()) return end;
+  if (log[end] == '\r' && end + 1 < log.size() && log[end + 1] == '\n') return end + 2;
+  return end + 1;
+}
+
+// Where `old_line`, a line of the same length as the new one, ends the file:
+// the tail is read to check the line is still there. Nullopt when it is not
+// the file's last line.
+std::optional<uint64_t> LastLineOffset(const std::string& path, const std::string& old_line) {
+  InputFile in(path);
+  const std::optional<uint64_t> size = in.Size();
+  if (!size || *size < old_line.size()) return std::nullopt;
+  const uint64_t offset = *size - old_line.size();
+  // The line and up to three bytes before it: a line end, or the
+  // byte-order mark when it is the first line.
+  const uint64_t from = offset >= 3 ? offset - 3 : 0;
+  std::string tail(static_cast<size_t>(*size - from), '\0');
+  if (!in.ReadAt(from, tail)) return std::nullopt;
+  const std::string_view before = std::string_view(tail).substr(0, offset - from);
+  if (std::string_view(tail).substr(before.size()) != old_line) return std::nullopt;
+  const bool line_starts_here =
+      offset == 0 || IsLineEnd(before.back()) || (offset == 3 && ByteOrderMarkLength(before) == 3);
+  if (!line_starts_here) return std::nullopt;
+  return offset;
 }
 
 // Overwrites `old_line`, the log's last line, with `new_line` of the same
-// length, in place: the tail is read to check the line is still there, then
-// one positioned write, synced. False, having written nothing, when the line
-// is not the file's last, or the write would cross a page boundary.
+// length, in place: one positioned write, synced. A line inside one sector
+// is written whole or not at all; one across a sector boundary goes to the
+// boot file first, from which the next start mends it if a power cut tore
+// it. False, having written nothing to the log, when the line is not the
+// file's last or the boot file cannot be written first.
 bool OverwriteLastLine(const std::string& path, const std::string& old_line,
                        const std::string& new_line) {
   if (old_line.size() != new_line.size()) return false;
-  uint64_t offset;
-  {
-    InputFile in(path);
-    const std::optional<uint64_t> size = in.Size();
-    if (!size || *size < old_line.size()) return false;
-    offset = *size - old_line.size();
-    // The line and up to three bytes before it: a line end, or the
-    // byte-order mark when it is the first line.
-    const uint64_t from = offset >= 3 ? offset - 3 : 0;
-    std::string tail(static_cast<size_t>(*size - from), '\0');
-    if (!in.ReadAt(from, tail)) return false;
-    const std::string_view before = std::string_view(tail).substr(0, offset - from);
-    if (std::string_view(tail).substr(before.size()) != old_line) return false;
-    const bool line_starts_here = offset == 0 || IsLineEnd(before.back()) ||
-                                  (offset == 3 && ByteOrderMarkLength(before) == 3);
-    if (!line_starts_here) return false;
+  const std::optional<uint64_t> offset = LastLineOffset(path, old_line);
+  if (!offset) return false;
+  if (!InsideOneSector(*offset, new_line.size()) &&
+      !RememberBoot(CurrentPlatform().BootIdentity(), new_line)) {
+    return false;
   }
-  if (offset / kPageBytes != (offset + new_line.size() - 1) / kPageBytes) return false;
-  return CurrentPlatform().OverwriteFileAt(path, offset, new_line);
+  return CurrentPlatform().OverwriteFileAt(path, *offset, new_line);
 }
 
 }  // namespace
@@ -128,6 +144,18 @@ std::optional<DateTime> LastRecordStart(std::string_view log) {
   return record->start;
 }
 
+size_t BootRecordLineStart(std::string_view log, DateTime start) {
+  std::string_view rest = log;
+  while (true) {
+    const size_t line = LastLineStart(rest);
+    if (line == std::string_view::npos) return std::string_view::npos;
+    if (const auto record = ReadSessionRecord(LineAt(log, line))) {
+      return record->start == start ? line : std::string_view::npos;
+    }
+    rest = rest.substr(0, line);  // a note or a damaged line: look above it
+  }
+}
+
 std::string SessionRecordText(DateTime start, DateTime last_seen, std::string_view uptime) {
   std::string record = DateTimeLiteral(start);
   record += ',';
@@ -155,6 +183,45 @@ std::string LogWithRecord(std::string_view log, bool replace_last, std::string_v
   return result;
 }
 
+std::string LogWithRecordAt(std::string_view log, size_t line_start, std::string_view record) {
+  if (line_start == LastLineStart(log)) return LogWithRecord(log, true, record);
+  std::string result;
+  const size_t line_end = LineEnd(log, line_start);
+  result.reserve(log.size() - (line_end - line_start) + record.size());
+  result.append(log.substr(0, line_start));
+  result.append(record);
+  result.append(log.substr(line_end));
+  return result;
+}
+
+std::string RepairedLog(std::string_view log, std::string_view remembered) {
+  std::string repaired(log);
+  // The remembered record's start field: the same bytes in both writes, so
+  // a tear leaves it, even where the rest no longer reads as a record.
+  const size_t start_end = remembered.find("#,");
+  if (start_end == std::string_view::npos || remembered.size() < 2) return repaired;
+  const std::string_view start_field = remembered.substr(0, start_end + 2);
+  const std::string_view remembered_line = remembered.substr(0, remembered.size() - 2);
+  std::string_view rest = log;
+  while (true) {
+    const size_t line = LastLineStart(rest);
+    if (line == std::string_view::npos) return repaired;
+    const std::string_view text = LineAt(log, line);
+    if (text.size() == remembered_line.size() &&
+        text.substr(0, start_field.size()) == start_field) {
+      // Only a line that the in-place write could have torn: one across a
+      // sector boundary (a write inside one sector is whole, and those are
+      // not remembered first).
+      if (!InsideOneSector(line, remembered.size()) && text != remembered_line) {
+        repaired.replace(line, text.size(), remembered_line);
+      }
+      return repaired;
+    }
+    if (ReadSessionRecord(text)) return repaired;  // another boot's record is the last
+    rest = rest.substr(0, line);                   // a note or a damaged line: look above it
+  }
+}
+
 void subWriteLog(LogWrite how) {
   try {
     DateTime start = WindowsStarted();
@@ -175,22 +242,42 @@ void subWriteLog(LogWrite how) {
     // A log that is there but cannot be read must not be replaced by one
     // holding only this record.
     if (ReadWholeFile(path, log) == FileRead::kFailed) return;
-    const size_t last_line = LastLineStart(log);
-    bool same;
-    if (last_line != std::string_view::npos && IsOwnLine(LineAt(log, last_line))) {
-      start = own->start;
+    const std::string identity = CurrentPlatform().BootIdentity();
+    const std::optional<RememberedBoot> remembered = RememberedBootNow();
+    if (remembered) log = RepairedLog(log, remembered->record);
+
+    // This boot's start as its record has it: the one this process wrote,
+    // else the one the boot file remembers for this boot.
+    std::optional<DateTime> boot_start;
+    if (own) {
+      boot_start = own->start;
+    } else if (remembered && !identity.empty() && remembered->identity == identity) {
+      boot_start = remembered->start;
+    }
+    size_t line = std::string_view::npos;
+    bool replace_last = false;
+    if (boot_start) {
+      start = *boot_start;
       ShowStartTime(start);
-      same = true;
+      line = BootRecordLineStart(log, start);
     } else {
-      // Written by an earlier process: its start, computed then, is this
-      // boot's when it lies within the tolerance of the one computed now.
+      // Written by an earlier process of a boot the system names no
+      // identity for, or by an older version: its start, computed then, is
+      // this boot's when it lies within the tolerance of the one computed now.
       const std::optional<DateTime> previous = LastRecordStart(log);
-      same = previous && SameSession(*previous, start);
+      // Not when the boot file names that record's boot, and it is another
+      // (a clock that starts each boot at the same time tells them apart no
+      // other way).
+      const bool another_boot = remembered && !identity.empty() && !remembered->identity.empty() &&
+                                previous && *previous == remembered->start;
+      replace_last = previous && SameSession(*previous, start) && !another_boot;
     }
     const std::string record = SessionRecordText(start, Now(), uptime);
-    if (CurrentPlatform().ReplaceFile(path, LogWithRecord(log, same, record))) {
-      own = OwnRecord{start, record};
-    }
+    RememberBoot(identity, record);
+    const std::string written = line != std::string_view::npos
+                                    ? LogWithRecordAt(log, line, record)
+                                    : LogWithRecord(log, replace_last, record);
+    if (CurrentPlatform().ReplaceFile(path, written)) own = OwnRecord{start, record};
   } catch (...) {
     // A record may be missing; the log as it was stands.
   }

@@ -16,14 +16,18 @@ enum class LogWrite {
   kWhole,
   // The minute's record: when this process's record is still the last line
   // and the new one has the same length, just that line is overwritten in
-  // place; otherwise as kWhole.
+  // place (after the boot file, when it crosses a sector boundary);
+  // otherwise as kWhole.
   kInPlaceWhenPossible,
 };
 
-// Writes the current boot's record, or rewrites the last record when it
-// belongs to the same boot: the record this process wrote last, whatever
-// the clock did since, or else one whose start lies within 4.32 seconds.
-// Every failure is trapped; nothing is reported.
+// Writes the current boot's record, or rewrites the boot's record when the
+// log has it: the record of the start this process wrote, or that the boot
+// file remembers for the boot the system names, whatever the clock did
+// since and even with notes after it; where neither tells, a last record
+// whose start lies within 4.32 seconds. First puts right a record of the
+// remembered boot that a power cut tore. Every failure is trapped; nothing
+// is reported.
 void subWriteLog(LogWrite how = LogWrite::kWhole);
 
 // Opens the log in the system's text viewer; the viewer's process id, or 0.
@@ -61,6 +65,11 @@ size_t LastLineStart(std::string_view log);
 // there is no such line or it is damaged.
 std::optional<DateTime> LastRecordStart(std::string_view log);
 
+// Offset of the line holding the record of the boot that started at
+// `start`: the log's last record when it has that start, with only lines
+// that are no records (notes, blanks, damaged lines) after it; npos otherwise.
+size_t BootRecordLineStart(std::string_view log, DateTime start);
+
 // One record with its CR LF: #start#,#last seen#,"uptime". OverflowError
 // when a time cannot be written as a literal.
 std::string SessionRecordText(DateTime start, DateTime last_seen, std::string_view uptime);
@@ -70,5 +79,18 @@ std::string SessionRecordText(DateTime start, DateTime last_seen, std::string_vi
 // `record` is appended, after a line end when the log does not end in one.
 // Every other byte stays as it is.
 std::string LogWithRecord(std::string_view log, bool replace_last, std::string_view record);
+
+// The log with the line that begins at `line_start` (and its line end)
+// replaced by `record`; the lines after it keep their bytes. When it is the
+// last line with text, as LogWithRecord replacing the last line.
+std::string LogWithRecordAt(std::string_view log, size_t line_start, std::string_view record);
+
+// The log with the boot's record put back to `remembered` (a record with
+// its CR LF, as the boot file holds it) when a power cut may have torn it:
+// the last line that is a record or begins with the remembered start field,
+// with only lines that are no records after it, has the remembered start
+// and length, lies across a sector boundary and differs. Every other byte
+// stays.
+std::string RepairedLog(std::string_view log, std::string_view remembered);
 
 }  // namespace kestrova

@@ -28,6 +28,11 @@ class Platform {
   // Milliseconds since the system started, suspend included. 64 bits: never wraps.
   virtual int64_t TickMilliseconds() = 0;
 
+  // What tells this boot of the system from every other, as the system keeps
+  // it: the same for every process of one boot whatever the clock does, and
+  // different after a restart. Empty when the system keeps none.
+  virtual std::string BootIdentity() = 0;
+
   // The present local date and time, whole seconds.
   virtual CivilTime LocalNow() = 0;
 
@@ -106,6 +111,7 @@ class PlatformWrapper : public Platform {
   explicit PlatformWrapper(Platform& target) : target_(target) {}
 
   int64_t TickMilliseconds() override { return target_.TickMilliseconds(); }
+  std::string BootIdentity() override { return target_.BootIdentity(); }
   CivilTime LocalNow() override { return target_.LocalNow(); }
   int64_t UnixMilliseconds() override { return target_.UnixMilliseconds(); }
   CivilTime LocalTimeAt(int64_t unix_seconds) override { return target_.LocalTimeAt(unix_seconds); }

@@ -19,6 +19,8 @@ namespace kestrova {
 
 class FakePlatform : public PlatformWrapper {
  public:
+  struct PowerCut {};
+
   // How dates and times are written. kIso: 2024-03-10 and 09:05:00.
   // kDayFirst: 10/3/2024 and 09.05.00, every field in another place than
   // the stored form has it, so the text tells which moment was formatted.
@@ -27,6 +29,7 @@ class FakePlatform : public PlatformWrapper {
   FakePlatform() : PlatformWrapper(SystemPlatform()) {}
 
   int64_t TickMilliseconds() override { return tick_ms; }
+  std::string BootIdentity() override { return boot_identity; }
   CivilTime LocalNow() override { return now; }
 
   // The clock's instant: the one SetUnixNow set, else `now` read as UTC.
@@ -74,11 +77,26 @@ class FakePlatform : public PlatformWrapper {
 
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
     ++replace_calls;
-    return fail_replace ? false : target_.ReplaceFile(path, contents);
+    replaced_paths.push_back(path);
+    return fail_replace || powered_off ? false : target_.ReplaceFile(path, contents);
   }
 
   bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
     ++overwrite_calls;
+    overwritten_paths.emplace_back(path);
+    if (powered_off) return false;
+    if (power_cut_at_sector_boundary) {
+      // The disk keeps what lies before the first sector boundary the write
+      // crosses; then the power is gone: the program runs no further (the
+      // exception ends the write) and nothing more is written.
+      constexpr uint64_t kSector = 512;
+      const uint64_t boundary = (offset / kSector + 1) * kSector;
+      if (offset + bytes.size() > boundary) {
+        target_.OverwriteFileAt(path, offset, bytes.substr(0, boundary - offset));
+        powered_off = true;
+        throw PowerCut{};
+      }
+    }
     return target_.OverwriteFileAt(path, offset, bytes);
   }
 
@@ -99,6 +117,7 @@ class FakePlatform : public PlatformWrapper {
   static constexpr double kUnixEpoch = 25569;
 
   int64_t tick_ms = 0;
+  std::string boot_identity;  // none, unless a test names one
   CivilTime now{2024, 3, 10, 12, 0, 0};
   std::optional<int64_t> unix_ms;  // set by SetUnixNow
   // The zone: seconds east of UTC in force at an instant; null is UTC.
@@ -108,12 +127,18 @@ class FakePlatform : public PlatformWrapper {
   std::string user_data_folder;
   std::optional<Folders> user_data_folders;
   bool fail_replace = false;  // ReplaceFile fails, leaving the file as it was
+  // A power cut tears the first in-place write across a sector boundary,
+  // after which every write fails (powered_off) until a test turns it on.
+  bool power_cut_at_sector_boundary = false;
+  bool powered_off = false;
   int replace_calls = 0;
-  int overwrite_calls = 0;          // in-place writes asked for
-  std::vector<std::string> viewed;  // each path handed to the text viewer
-  int64_t viewer_result = 4242;     // a process id; 0 is a failure
-  std::vector<std::string> opened;  // each target handed to the opener
-  int32_t open_result = 42;         // above 32: the opener started
+  int overwrite_calls = 0;                     // in-place writes asked for
+  std::vector<std::string> replaced_paths;     // each path ReplaceFile was asked for
+  std::vector<std::string> overwritten_paths;  // each path OverwriteFileAt was asked for
+  std::vector<std::string> viewed;             // each path handed to the text viewer
+  int64_t viewer_result = 4242;                // a process id; 0 is a failure
+  std::vector<std::string> opened;             // each target handed to the opener
+  int32_t open_result = 42;                    // above 32: the opener started
   bool claim_single_instance = true;
   std::vector<std::string> claimed_folders;  // each folder a claim named
 };

@@ -130,8 +130,9 @@ TEST_F(ExitTest, RunsOnceWhateverCallsIt) {
   frmOptions::Get().Show();
 
   EXPECT_TRUE(Exit());
-  const int replaced = platform_.replace_calls;  // the settings and the log
-  EXPECT_EQ(replaced, 2);
+  // The settings, the log and the boot file beside it.
+  const int replaced = platform_.replace_calls;
+  EXPECT_EQ(replaced, 3);
   EXPECT_FALSE(frmOptions::Exists());  // closed and destroyed
   EXPECT_EQ(backend_.Count("destroy frmOptions"), 1);
   const std::string log = ReadBytes(LogFile());
@@ -152,14 +153,15 @@ TEST_F(ExitTest, HookForAVanishedDisplaySavesAndLogsOnce) {
   frmOptions::Get().chkKeepLog.SetValue(1);
   RunExitRoutineOnce();
   EXPECT_TRUE(ExitRoutineHasRun());
-  EXPECT_EQ(platform_.replace_calls, 2);  // the settings and the log
+  // The settings, the log and the boot file beside it.
+  EXPECT_EQ(platform_.replace_calls, 3);
   EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
   EXPECT_TRUE(std::filesystem::exists(LogFile()));
   // It switched to the headless backend, away from the vanished display.
   EXPECT_NE(&gui::CurrentBackend(), &backend_);
   gui::SetBackend(&backend_);
   EXPECT_TRUE(Exit());  // an exit after it ends the process without a second save
-  EXPECT_EQ(platform_.replace_calls, 2);
+  EXPECT_EQ(platform_.replace_calls, 3);
 }
 
 TEST_F(ExitTest, PeriodsSavedFromTheBoxesOrFromTheRecreatedWindow) {

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -135,6 +137,21 @@ class PosixPlatform final : public Platform {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  }
+
+  // The kernel's random identity of the boot, made at boot time.
+  std::string BootIdentity() override {
+    std::FILE* file = std::fopen("/proc/sys/kernel/random/boot_id", "re");
+    if (file == nullptr) return {};
+    char text[64] = {};
+    const bool read = std::fgets(text, sizeof text, file) != nullptr;
+    std::fclose(file);
+    if (!read) return {};
+    std::string identity(text);
+    while (!identity.empty() && (identity.back() == '\n' || identity.back() == ' ')) {
+      identity.pop_back();
+    }
+    return identity;
   }
 
   CivilTime LocalNow() override {

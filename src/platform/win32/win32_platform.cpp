@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/win32/win32_files.h"
@@ -127,6 +128,21 @@ std::wstring FolderKey(const std::wstring& folder) {
 class Win32Platform final : public Platform {
  public:
   int64_t TickMilliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
+
+  // The boot sequence number the system counts up at every boot and keeps
+  // in the registry; the clock never moves it. Missing on old systems and
+  // under emulation: then there is none.
+  std::string BootIdentity() override {
+    DWORD boot_id = 0;
+    DWORD size = sizeof boot_id;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE,
+                     L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management\\"
+                     L"PrefetchParameters",
+                     L"BootId", RRF_RT_REG_DWORD, nullptr, &boot_id, &size) != ERROR_SUCCESS) {
+      return {};
+    }
+    return std::to_string(boot_id);
+  }
 
   CivilTime LocalNow() override {
     SYSTEMTIME st;
