@@ -54,6 +54,8 @@ frmMain::frmMain()
   Timer1.SetInterval(1000);
   Timer1.on_tick = [this] { Timer1_Timer(); };
 
+  on_screen_changed = [this] { OnScreenChanged(); };
+
   // It has no close button: a close request comes from the system (the
   // session ending, the task being ended) and ends the program.
   on_close_request = [] { subExitProgram(); };
@@ -100,17 +102,32 @@ void frmMain::Timer1_Timer() {
   // Read before the uptime, so that the next change is never aimed past.
   const int64_t tick = CurrentPlatform().TickMilliseconds();
   Label1.SetText(UpTimeText());
-  Timer1.SetInterval(MillisecondsToNextTick(tick));
 
   frmOptions& options = frmOptions::Get();
   if (options.visible()) options.RefreshSummary();
 
-  if (options.chkKeepLog.value() == 1 && tick - last_log_tick_ >= kLogEveryMs) {
+  if (tick - last_log_tick_ >= kLogEveryMs) {
     last_log_tick_ = tick;
-    // The write waits for the disk; the new second is on screen first.
-    Label1.Refresh();
-    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    if (options.chkKeepLog.value() == 1) {
+      // The write waits for the disk; the new second is on screen first.
+      Label1.Refresh();
+      subWriteLog(LogWrite::kInPlaceWhenPossible);
+    }
   }
+
+  // With nothing on the screen, a wake-up a second would only cost: the
+  // minute's record is all there is to do until something is shown again.
+  waiting_for_minute_ = !on_screen() && !options.on_screen();
+  if (waiting_for_minute_) {
+    Timer1.SetInterval(static_cast<int>(last_log_tick_ + kLogEveryMs - tick) + kTickMarginMs);
+  } else {
+    Timer1.SetInterval(MillisecondsToNextTick(tick));
+  }
+}
+
+void frmMain::OnScreenChanged() {
+  if (!Timer1.enabled() || !waiting_for_minute_) return;
+  if (on_screen() || (frmOptions::Exists() && frmOptions::Get().on_screen())) Timer1_Timer();
 }
 
 }  // namespace kestrova

@@ -132,6 +132,10 @@ frmOptions::frmOptions()
   // not take the settings in this window with it, so it hides, as OK does.
   // Only the exit routine destroys the window, after it has saved them.
   on_close_request = [this] { Hide(); };
+  // Its summary follows the uptime while it is on the screen.
+  on_screen_changed = [] {
+    if (frmMain::Exists()) frmMain::Get().OnScreenChanged();
+  };
 }
 
 void frmOptions::AddSizeOptions(gui::Control& frame) {

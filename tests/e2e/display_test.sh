@@ -20,7 +20,7 @@ size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w
 previous=""
 changes=0
 for _ in $(seq 40); do
-  text=$(shown_text "$main")
+  text=$(shown_text)
   up=$(uptime_seconds)
   [[ "$text" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || { sleep 0.1; continue; }
   shown=$(text_seconds "$text")

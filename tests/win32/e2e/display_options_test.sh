@@ -16,7 +16,7 @@ record() {
   record "2 days ago 07:30" 11
 } >"$log"
 
-KESTROVA_PAINT_LOG="$work/paint.log" start_program
+start_program
 wait_main_window
 
 # No frame and no title bar; not in the taskbar; the design size, 1185 x 255 twips.
@@ -29,7 +29,7 @@ xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "th
 previous=""
 changes=0
 for _ in $(seq 40); do
-  text=$(shown_text "$main")
+  text=$(shown_text)
   up=$(uptime_seconds)
   [[ "$text" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || { sleep 0.1; continue; }
   shown=$(text_seconds "$text")
@@ -44,7 +44,7 @@ for _ in $(seq 40); do
 done
 [ "$changes" -ge 3 ] || fail "the display changed only $changes times in 4 seconds"
 screenshot display "$main"
-[ -s "$work/paint.log" ] && echo "start-up: $(cat "$work/paint.log")"
+grep -h '^entry_to_first_paint' "$paint_log" | sed 's/^/start-up: /' || true
 
 # A right-button release over it opens the Options window.
 click_in "$main" 20 8 3
