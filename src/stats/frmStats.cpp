@@ -7,6 +7,7 @@
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
+#include "stats/scan_batch.h"
 #include "ui/program_identity.h"
 
 namespace kestrova {
@@ -109,12 +110,14 @@ void frmStats::AddPeriodBoxes() {
                             "<--All days in log file", nullptr, 2);
 }
 
+frmStats::~frmStats() { ScanBatch::Cancel(this); }
+
 void frmStats::OnCreate() { RecomputeStats(); }
 
 void frmStats::RecomputeStats() {
-  PeriodTotals totals;
-  subScanLog(totals);
-  subShowStats(totals);
+  // At start-up the scan waits for the periods the settings give, and is
+  // shared with the Options window's average.
+  ScanBatch::Request(this, [this](const PeriodTotals& totals) { subShowStats(totals); });
   subUpdateDaysCaptions();
 }
 

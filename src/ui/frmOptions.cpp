@@ -5,6 +5,7 @@
 #include "files/File_Functions.h"
 #include "platform/platform.h"
 #include "stats/frmStats.h"
+#include "stats/scan_batch.h"
 #include "stats/stats.h"
 #include "ui/Internet.h"
 #include "ui/Utilities.h"
@@ -149,8 +150,11 @@ void frmOptions::AddSizeOptions(gui::Control& frame) {
 
 void frmOptions::OnCreate() {
   lblHelp.SetText(AboutLine());
-  // May create the statistics window: the scan reads its period boxes.
-  AverageUpTime = AverageUpTimeText();
+  // Taking the periods may create the statistics window, whose creation
+  // scans too: one read of the log serves both.
+  ScanBatch batch;
+  ScanBatch::Request(&AverageUpTime,
+                     [](const PeriodTotals& totals) { AverageUpTime = AverageUpTimeText(totals); });
 }
 
 void frmOptions::RefreshSummary() {
