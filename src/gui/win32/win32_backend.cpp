@@ -189,14 +189,6 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       break;
     case WM_QUERYENDSESSION:
       return TRUE;
-    // The system timers stood still while the machine slept: what fell due
-    // meanwhile runs now, not up to a whole interval after the wake.
-    case WM_POWERBROADCAST:
-      if ((wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) &&
-          backend != nullptr) {
-        backend->Resumed();
-      }
-      return TRUE;
     case WM_ENDSESSION:
       if (wparam) backend.SessionEnds();
       return 0;
