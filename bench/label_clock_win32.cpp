@@ -44,10 +44,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = L"LabelClock";
   RegisterClassW(&window_class);
-  HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"LabelClock", L"Label clock", WS_POPUP, 100,
-                                100, 79, 17, nullptr, nullptr, instance, nullptr);
-  g_label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 1, 0, 78, 17, window,
-                            nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"LabelClock", L"Label clock", WS_POPUP, 100, 100,
+                                79, 17, nullptr, nullptr, instance, nullptr);
+  g_label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 1, 0, 78, 17, window, nullptr,
+                            instance, nullptr);
   SendMessageW(g_label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                FALSE);
   ShowUptime();
