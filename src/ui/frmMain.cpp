@@ -103,25 +103,25 @@ void frmMain::Timer1_Timer() {
   const int64_t tick = CurrentPlatform().TickMilliseconds();
   Label1.SetText(UpTimeText());
 
-  frmOptions& options = frmOptions::Get();
-  if (options.visible()) options.RefreshSummary();
-
-  if (tick - last_log_tick_ >= kLogEveryMs) {
-    last_log_tick_ = tick;
-    if (options.chkKeepLog.value() == 1) {
-      // The write waits for the disk; the new second is on screen first.
-      Label1.Refresh();
-      subWriteLog(LogWrite::kInPlaceWhenPossible);
-    }
-  }
-
+  const bool minute_due = tick - last_log_tick_ >= kLogEveryMs;
+  if (minute_due) last_log_tick_ = tick;
   // With nothing on the screen, a wake-up a second would only cost: the
   // minute's record is all there is to do until something is shown again.
-  waiting_for_minute_ = !on_screen() && !options.on_screen();
+  // The wait is set before the work below, which may take a while.
+  waiting_for_minute_ = !on_screen() && !(frmOptions::Exists() && frmOptions::Get().on_screen());
   if (waiting_for_minute_) {
     Timer1.SetInterval(static_cast<int>(last_log_tick_ + kLogEveryMs - tick) + kTickMarginMs);
   } else {
     Timer1.SetInterval(MillisecondsToNextTick(tick));
+  }
+
+  frmOptions& options = frmOptions::Get();
+  if (options.visible()) options.RefreshSummary();
+
+  if (minute_due && options.chkKeepLog.value() == 1) {
+    // The write waits for the disk; the new second is on screen first.
+    Label1.Refresh();
+    subWriteLog(LogWrite::kInPlaceWhenPossible);
   }
 }
 
