@@ -34,6 +34,11 @@ for _ in $(seq 40); do
   sleep 0.1
 done
 [ "$changes" -ge 3 ] || fail "the display changed only $changes times in 4 seconds"
+# The text changed, the title did not: the window manager is not woken.
+for name in WM_NAME _NET_WM_NAME; do
+  title=$(xprop -id "$main" "$name" | sed -n 's/^[A-Z_]*([A-Z_0-9]*) = "\(.*\)"$/\1/p')
+  [ "$title" = Kestrova ] || fail "the display's $name is \"$title\", not the program's title"
+done
 
 screenshot main "$main"
 
