@@ -98,7 +98,7 @@ measure() {
   sleep "$settle"
   # This prefix's server (other prefixes may have their own).
   local server="" candidate
-  for candidate in $(pgrep -x wineserver); do
+  for candidate in $(pgrep wineserver); do
     if tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
       server=$candidate
     fi
