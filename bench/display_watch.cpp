@@ -3,10 +3,11 @@
 //   display_watch first-paint PROGRAM [ARGS...]
 //     Starts PROGRAM and prints how long it took until its first window
 //     showed text (milliseconds from the start of the process), then ends it.
-//   display_watch ticks SECONDS
-//     Follows the main display's text (its window title) for SECONDS and
-//     prints every change against the uptime: a change to S seconds is due
-//     when the uptime reaches S - 0.5 s (the display rounds to whole seconds).
+//   display_watch ticks SECONDS PAINT_LOG
+//     Follows the main display's text for SECONDS, as the program logs it to
+//     PAINT_LOG (started with KESTROVA_PAINT_LOG), and prints every change
+//     against the uptime at its paint: a change to S seconds is due when the
+//     uptime reaches S - 0.5 s (the display rounds to whole seconds).
 //
 // Runs against $DISPLAY, with no window manager: the program's windows are
 // the root window's children.
@@ -91,57 +92,43 @@ int FirstPaint(char** program) {
   return 0;
 }
 
-std::string Title(Display* display, Window window) {
-  XTextProperty property;
-  std::string title;
-  if (XGetWMName(display, window, &property) && property.value != nullptr) {
-    title.assign(reinterpret_cast<const char*>(property.value), property.nitems);
-    XFree(property.value);
-  }
-  return title;
-}
-
 int SecondsOf(const std::string& text) {
   int days, hours, minutes, seconds;
   std::sscanf(text.c_str(), "%d:%d:%d:%d", &days, &hours, &minutes, &seconds);
   return ((days * 24 + hours) * 60 + minutes) * 60 + seconds;
 }
 
-int Ticks(double seconds) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 2;
-  const std::regex uptime_text("^[0-9]{2,}:[0-9]{2}:[0-9]{2}:[0-9]{2}$");
-  Window main_window = 0;
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  for (unsigned i = 0; i < count && main_window == 0; ++i) {
-    if (std::regex_match(Title(display, children[i]), uptime_text)) main_window = children[i];
-  }
-  if (children != nullptr) XFree(children);
-  if (main_window == 0) {
-    std::fprintf(stderr, "no window shows the uptime\n");
+// Follows the paint log (lines "shown TEXT BOOT_MS", appended as the display
+// paints) for `seconds`, from its end at the start.
+int Ticks(double seconds, const char* paint_log) {
+  std::FILE* log = std::fopen(paint_log, "r");
+  if (log == nullptr) {
+    std::fprintf(stderr, "cannot read %s\n", paint_log);
     return 1;
   }
-  XSelectInput(display, main_window, PropertyChangeMask);
-  const Atom wm_name = XInternAtom(display, "WM_NAME", False);
+  std::fseek(log, 0, SEEK_END);
+  const std::regex shown_line("^shown ([0-9]{2,}:[0-9]{2}:[0-9]{2}:[0-9]{2}) ([0-9.]+)\n$");
 
   int changes = 0, wrong_steps = 0, late = 0, early = 0;
   double worst = 0, total = 0;
   int previous = -1;
   const double end = NowMs(CLOCK_MONOTONIC) + seconds * 1000;
+  char line[256];
+  std::string pending;
   while (NowMs(CLOCK_MONOTONIC) < end) {
-    if (XPending(display) == 0) {
-      usleep(200);
+    if (std::fgets(line, sizeof line, log) == nullptr) {
+      std::clearerr(log);
+      usleep(20'000);
       continue;
     }
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type != PropertyNotify || event.xproperty.atom != wm_name) continue;
-    const double uptime_ms = NowMs(CLOCK_BOOTTIME);
-    const std::string text = Title(display, main_window);
-    if (!std::regex_match(text, uptime_text)) continue;
-    const int shown = SecondsOf(text);
+    pending += line;
+    if (pending.back() != '\n') continue;  // the rest is still being written
+    std::smatch match;
+    const std::string text = std::move(pending);
+    pending.clear();
+    if (!std::regex_match(text, match, shown_line)) continue;
+    const int shown = SecondsOf(match[1]);
+    const double uptime_ms = std::atof(match[2].str().c_str());
     if (previous >= 0) {
       ++changes;
       if (shown != previous + 1) {
@@ -160,7 +147,7 @@ int Ticks(double seconds) {
   std::printf("changes %d\nwrong_steps %d\nlate_over_50ms %d\nearly %d\n", changes, wrong_steps,
               late, early);
   std::printf("worst_delay_ms %.1f\nmean_delay_ms %.1f\n", worst, changes ? total / changes : 0);
-  XCloseDisplay(display);
+  std::fclose(log);
   return 0;
 }
 
@@ -168,7 +155,8 @@ int Ticks(double seconds) {
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "first-paint") == 0) return FirstPaint(argv + 2);
-  if (argc == 3 && std::strcmp(argv[1], "ticks") == 0) return Ticks(std::atof(argv[2]));
-  std::fprintf(stderr, "usage: display_watch first-paint PROGRAM [ARGS...] | ticks SECONDS\n");
+  if (argc == 4 && std::strcmp(argv[1], "ticks") == 0) return Ticks(std::atof(argv[2]), argv[3]);
+  std::fprintf(stderr,
+               "usage: display_watch first-paint PROGRAM [ARGS...] | ticks SECONDS PAINT_LOG\n");
   return 2;
 }

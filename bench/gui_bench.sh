@@ -75,7 +75,7 @@ echo "start to first paint: median $median ms, worst $worst ms ($starts starts)"
 
 # One long run as a user leaves it, Keep Log File on (its record every minute).
 settings 1
-"$program" &
+KESTROVA_PAINT_LOG=$work/paint.log "$program" &
 app_pid=$!
 sleep 10
 pss=$(awk '/^Pss:/ {print $2}' "/proc/$app_pid/smaps_rollup")
@@ -89,7 +89,7 @@ sleep 1
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 before=$(cpu_ticks "$app_pid")
 xclock_before=$(cpu_ticks "$xclock_pid")
-"$watch" ticks "$idle_seconds" >"$work/ticks"
+"$watch" ticks "$idle_seconds" "$work/paint.log" >"$work/ticks"
 after=$(cpu_ticks "$app_pid")
 xclock_after=$(cpu_ticks "$xclock_pid")
 kill "$xclock_pid"

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,6 +61,26 @@ void Print(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// With KESTROVA_PAINT_LOG naming a file, each new text the display paints
+// is appended to it with the boot clock's milliseconds at that moment
+// ("shown 00:01:02:03 3723456.7"), for the tests and benchmarks that follow
+// what it shows.
+void LogPaintedTexts(kestrova::gui::fltk::FltkBackend& backend, const kestrova::frmMain& display) {
+  const char* path = std::getenv("KESTROVA_PAINT_LOG");
+  if (path == nullptr || path[0] == '\0') return;
+  backend.on_painted = [path = std::string(path), &display,
+                        last = std::string()](const kestrova::gui::Form& form) mutable {
+    if (&form != &display || display.Label1.text() == last) return;
+    last = display.Label1.text();
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    if (std::FILE* file = std::fopen(path.c_str(), "a")) {
+      std::fprintf(file, "shown %s %.1f\n", last.c_str(), now.tv_sec * 1e3 + now.tv_nsec / 1e6);
+      std::fclose(file);
+    }
+  };
+}
+
 void AtExit() {
   if (kestrova::ExitRoutineHasRun()) return;
   kestrova::RunExitRoutineOnce();  // switches to the headless backend first
@@ -103,7 +124,7 @@ int main(int argc, char** argv) {
   kestrova::SetArgumentText(kestrova::JoinArguments(argc, argv));
   // Its creation is the start-up: a second copy ends inside this call.
   kestrova::frmMain& display = kestrova::frmMain::Get();
-  backend.MirrorInTitle(display.Label1);
+  LogPaintedTexts(backend, display);
   backend.SetMainForm(display);
   std::atexit(AtExit);
   // Start-up read the whole log, maybe megabytes; the program runs all day

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,6 +72,15 @@ int64_t Counter() {
   return now.QuadPart;
 }
 
+void AppendLine(const std::wstring& path, const std::string& line) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
 // With KESTROVA_PAINT_LOG naming a file, the time from this program's entry
 // to its first painted text is appended to it (and from the process's
 // creation, which counts the loader too), for the start-up measurement.
@@ -97,12 +105,22 @@ void LogFirstPaint(Win32Backend& backend, int64_t entry) {
     std::snprintf(line, sizeof line,
                   "entry_to_first_paint_ms %.1f creation_to_first_paint_ms %.1f\n", from_entry,
                   from_creation);
-    HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(file, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
-    CloseHandle(file);
+    AppendLine(log, line);
+  };
+}
+
+// With KESTROVA_PAINT_LOG naming a file, each new text the display paints is
+// appended to it ("shown 00:01:02:03"), for the tests that follow what it
+// shows: the window's own text stays the program's title.
+void LogPaintedTexts(Win32Backend& backend, const kestrova::frmMain& display) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"KESTROVA_PAINT_LOG", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  backend.on_label_painted = [log = std::wstring(path, length), &display,
+                              last = std::string()](const kestrova::gui::Control& label) mutable {
+    if (&label != &display.Label1 || label.text() == last) return;
+    last = label.text();
+    AppendLine(log, "shown " + last + "\n");
   };
 }
 
@@ -140,7 +158,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   kestrova::SetArgumentText(kestrova::JoinArguments(static_cast<int>(argv.size()), argv.data()));
   // Its creation is the start-up: a second copy ends inside this call.
   kestrova::frmMain& display = kestrova::frmMain::Get();
-  backend.MirrorInTitle(display.Label1);
+  LogPaintedTexts(backend, display);
 
   // The program lives until the exit routine ends it; nothing here asks the
   // loop to quit, but if something did, that too is a way out.

@@ -229,19 +229,33 @@ Timer& Form::AddTimer() {
 }
 
 void Form::Show() {
+  const bool was_on_screen = on_screen();
   visible_ = true;
+  unmapped_ = false;
+  if (!was_on_screen) RunHandler(on_screen_changed);
   CurrentBackend().Show(*this);
 }
 
 void Form::ShowModal() {
+  const bool was_on_screen = on_screen();
   visible_ = true;
+  unmapped_ = false;
+  if (!was_on_screen) RunHandler(on_screen_changed);
   CurrentBackend().ShowModal(*this);
 }
 
 void Form::Hide() {
   if (!visible_) return;
+  const bool was_on_screen = on_screen();
   visible_ = false;
   if (native != nullptr) CurrentBackend().Hide(*this);
+  if (was_on_screen) RunHandler(on_screen_changed);
+}
+
+void Form::MappedBySystem(bool mapped) {
+  const bool was_on_screen = on_screen();
+  unmapped_ = !mapped;
+  if (on_screen() != was_on_screen) RunHandler(on_screen_changed);
 }
 
 void Form::SetTopMost(bool top_most) {

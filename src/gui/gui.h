@@ -240,6 +240,16 @@ class Form {
   void ShowModal();
   void Hide();
 
+  // Shown, and not taken off the screen by the window system meanwhile (a
+  // window manager unmaps the windows of another workspace, say).
+  bool on_screen() const { return visible_ && !unmapped_; }
+  // Called by the backend when the window system took a shown window off
+  // the screen, or put it back.
+  void MappedBySystem(bool mapped);
+  // Runs whenever on_screen() changes; on showing, before the backend
+  // realises the window, so what it shows first is already current.
+  std::function<void()> on_screen_changed;
+
   // Keeps the window above all ordinary windows, or not.
   bool top_most() const { return top_most_; }
   void SetTopMost(bool top_most);
@@ -270,6 +280,7 @@ class Form {
   Rect rect_;
   bool position_set_ = false;
   bool visible_ = false;
+  bool unmapped_ = false;
   bool top_most_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<Timer>> timers_;

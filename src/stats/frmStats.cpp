@@ -5,6 +5,7 @@
 #include "clock/Time_Functions.h"
 #include "core/program_identity.h"
 #include "core/values.h"
+#include "stats/scan_batch.h"
 
 namespace kestrova {
 namespace {
@@ -81,12 +82,14 @@ void frmStats::AddPeriodBoxes() {
                             "<--All days in log file", nullptr, 2);
 }
 
+frmStats::~frmStats() { ScanBatch::Cancel(this); }
+
 void frmStats::OnCreate() { RecomputeStats(); }
 
 void frmStats::RecomputeStats() {
-  PeriodTotals totals;
-  subScanLog(totals);
-  subShowStats(totals);
+  // At start-up the scan waits for the periods the settings give, and is
+  // shared with the Options window's average.
+  ScanBatch::Request(this, [this](const PeriodTotals& totals) { subShowStats(totals); });
   subUpdateDaysCaptions();
 }
 

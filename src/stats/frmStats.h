@@ -60,6 +60,7 @@ class frmStats : public gui::Form {
  private:
   friend class gui::FirstUse<frmStats>;
   frmStats();
+  ~frmStats() override;
   void OnCreate();
 
   // Design helpers for the constructor; each makes a group of controls.

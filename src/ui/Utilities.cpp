@@ -12,6 +12,7 @@
 #include "files/File_Functions.h"
 #include "gui/gui.h"
 #include "platform/platform.h"
+#include "stats/scan_batch.h"
 #include "ui/frmMain.h"
 #include "ui/frmOptions.h"
 
@@ -67,14 +68,18 @@ void StartUp(const std::string& argument_text) {
     EndProcess(0);
   }
 
-  subLoadSettings();
-
   frmMain& main = frmMain::Get();
   const bool invisible = argument_text.find("/i") != std::string::npos;
-  if (invisible) {
-    main.Hide();
-  } else {
-    main.subOnTop(frmOptions::Get().chkOnTop.value() != 0 ? -1 : 0);
+  {
+    // The windows these steps create, and the saved periods, each ask for a
+    // scan of the log: one read at the end serves them all.
+    ScanBatch scans;
+    subLoadSettings();
+    if (invisible) {
+      main.Hide();
+    } else {
+      main.subOnTop(frmOptions::Get().chkOnTop.value() != 0 ? -1 : 0);
+    }
   }
 
   WindowsStarted();  // sets the display's tooltip

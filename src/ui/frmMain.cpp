@@ -43,6 +43,8 @@ frmMain::frmMain()
   Timer1.SetInterval(1000);
   Timer1.on_tick = [this] { Timer1_Timer(); };
 
+  on_screen_changed = [this] { OnScreenChanged(); };
+
   // It has no close button: a close request comes from the system (the
   // session ending, the task being ended) and ends the program.
   on_close_request = [] { subExitProgram(); };
@@ -95,17 +97,32 @@ void frmMain::Timer1_Timer() {
   // Read before the uptime, so that the next change is never aimed past.
   const int64_t tick = CurrentPlatform().TickMilliseconds();
   Label1.SetText(UpTimeText());
-  Timer1.SetInterval(MillisecondsToNextTick(tick));
+
+  const bool minute_due = tick - last_log_tick_ >= kLogEveryMs;
+  if (minute_due) last_log_tick_ = tick;
+  // With nothing on the screen, a wake-up a second would only cost: the
+  // minute's record is all there is to do until something is shown again.
+  // The wait is set before the work below, which may take a while.
+  waiting_for_minute_ = !on_screen() && !(frmOptions::Exists() && frmOptions::Get().on_screen());
+  if (waiting_for_minute_) {
+    Timer1.SetInterval(static_cast<int>(last_log_tick_ + kLogEveryMs - tick) + kTickMarginMs);
+  } else {
+    Timer1.SetInterval(MillisecondsToNextTick(tick));
+  }
 
   frmOptions& options = frmOptions::Get();
   if (options.visible()) options.RefreshSummary();
 
-  if (options.chkKeepLog.value() == 1 && tick - last_log_tick_ >= kLogEveryMs) {
-    last_log_tick_ = tick;
+  if (minute_due && options.chkKeepLog.value() == 1) {
     // The write waits for the disk; the new second is on screen first.
     Label1.Refresh();
     subWriteLog(LogWrite::kInPlaceWhenPossible);
   }
+}
+
+void frmMain::OnScreenChanged() {
+  if (!Timer1.enabled() || !waiting_for_minute_) return;
+  if (on_screen() || (frmOptions::Exists() && frmOptions::Get().on_screen())) Timer1_Timer();
 }
 
 }  // namespace kestrova

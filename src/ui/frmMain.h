@@ -33,8 +33,13 @@ class frmMain : public gui::Form {
 
   // The timer's work: the display, the Options summary while that window is
   // shown, the log record every minute while Keep Log File is checked, and
-  // the wait for the next tick.
+  // the wait for the next tick: the uptime's next second while the display
+  // or the Options window is on the screen, else the next minute's record.
   void Timer1_Timer();
+
+  // The display or the Options window came onto the screen or went: from
+  // nothing shown to something, the display catches up at once.
+  void OnScreenChanged();
 
  private:
   friend class gui::FirstUse<frmMain>;
@@ -48,6 +53,8 @@ class frmMain : public gui::Form {
 
   // Tick count of the last periodic log record, or of the timer's start.
   int64_t last_log_tick_ = 0;
+  // The timer waits for the minute, not the second: nothing is shown.
+  bool waiting_for_minute_ = false;
 };
 
 }  // namespace kestrova

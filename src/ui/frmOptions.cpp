@@ -6,6 +6,7 @@
 #include "files/File_Functions.h"
 #include "platform/platform.h"
 #include "stats/frmStats.h"
+#include "stats/scan_batch.h"
 #include "stats/stats.h"
 #include "ui/Internet.h"
 #include "ui/Utilities.h"
@@ -128,6 +129,10 @@ frmOptions::frmOptions()
   // not take the settings in this window with it, so it hides, as OK does.
   // Only the exit routine destroys the window, after it has saved them.
   on_close_request = [this] { Hide(); };
+  // Its summary follows the uptime while it is on the screen.
+  on_screen_changed = [] {
+    if (frmMain::Exists()) frmMain::Get().OnScreenChanged();
+  };
 }
 
 void frmOptions::AddSizeOptions(gui::Control& frame) {
@@ -140,8 +145,11 @@ void frmOptions::AddSizeOptions(gui::Control& frame) {
 
 void frmOptions::OnCreate() {
   lblHelp.SetText(AboutLine());
-  // May create the statistics window: the scan reads its period boxes.
-  AverageUpTime = AverageUpTimeText();
+  // Taking the periods may create the statistics window, whose creation
+  // scans too: one read of the log serves both.
+  ScanBatch batch;
+  ScanBatch::Request(&AverageUpTime,
+                     [](const PeriodTotals& totals) { AverageUpTime = AverageUpTimeText(totals); });
 }
 
 void frmOptions::RefreshSummary() {

@@ -69,8 +69,9 @@ has_window_matching() {
   [ -n "$(window_matching "$1")" ]
 }
 
-# The display names its window with what it shows: the uptime.
-main_pattern='^([0-9]{2}:){3}[0-9]{2}$|^UpTime$'
+# The display's window bears the program's title alone (the Options and
+# Statistics windows' titles go on after it).
+main_pattern='^Kestrova$'
 
 window_named() {
   window_matching "^$1\$"
@@ -86,9 +87,10 @@ wait_window_gone() {
     fail "the window \"$1\" did not go"
 }
 
-# The title of a window: the display shows its text there.
+# The display's text as last painted: start_program has the program log
+# each new text it paints to $paint_log ("shown TEXT ...").
 shown_text() {
-  xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = "\(.*\)"$/\1/p'
+  sed -n 's/^shown \([^ ]*\).*/\1/p' "$paint_log" 2>/dev/null | tail -n1
 }
 
 # Click in a window at client coordinates (pixels); button 1 unless given.

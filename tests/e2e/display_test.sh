@@ -8,6 +8,7 @@ wait_main_window
 
 check_display_window
 check_display_counts_seconds
+check_title_stays
 
 screenshot main "$main"
 

@@ -20,6 +20,7 @@ chmod 700 "$work/runtime"
 cp "$program_source" "$program"
 ini="$folder/Kestrova.ini"
 log="$folder/Kestrova.log"
+paint_log="$work/paint.log"
 
 app_pid=""
 
@@ -61,7 +62,8 @@ stop_x() {
 # Starts the program with the given arguments. It is the only copy for this
 # user (the tests that start the real program take turns).
 start_program() {
-  XDG_RUNTIME_DIR="$work/runtime" "$program" "$@" 2>>"$work/program.err" &
+  XDG_RUNTIME_DIR="$work/runtime" KESTROVA_PAINT_LOG="$paint_log" "$program" "$@" \
+    2>>"$work/program.err" &
   app_pid=$!
 }
 
@@ -70,7 +72,7 @@ answer_with_return() {
   xdotool key Return
 }
 
-# The main display: the window whose title is the uptime.
+# The main display: the window that bears the program's title alone.
 
 wait_main_window() {
   wait_until 10 has_window_matching "$main_pattern" || fail "the main display did not appear"

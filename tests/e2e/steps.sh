@@ -54,6 +54,15 @@ check_display_counts_seconds() {
   [ "$changes" -ge 3 ] || fail "the display changed only $changes times in 4 seconds"
 }
 
+# The text changes, the title does not: the window manager is not woken.
+check_title_stays() {
+  local name title
+  for name in WM_NAME _NET_WM_NAME; do
+    title=$(xprop -id "$main" "$name" | sed -n 's/^[A-Z_]*([A-Z_0-9]*) = "\(.*\)"$/\1/p')
+    [ "$title" = Kestrova ] || fail "the display's $name is \"$title\", not the program's title"
+  done
+}
+
 # A right-button release over the display opens the Options window, which
 # has a title bar and a taskbar entry.
 open_options() {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "clock/Time_Functions.h"
+#include "core/values.h"
 #include "main_window_test_support.h"
 #include "ui/second_timer.h"
 
@@ -259,6 +262,121 @@ TEST_F(FrmMainTest, KeepLogWritesTheRecordEveryMinute) {
   frmOptions::Get().chkKeepLog.SetValue(0);
   tick_for(180);
   EXPECT_EQ(ReadBytes(LogFile()), second);
+}
+
+// --- Nothing on the screen, and the machine's sleep ------------------------------
+
+// The longest wait while something is on the screen: the next second.
+constexpr int kSecondWaitMs = 1001 + kTickMarginMs;
+
+TEST_F(FrmMainTest, WithNothingOnTheScreenTheTimerWaitsForTheMinute) {
+  struct Case {
+    const char* what;
+    const char* arguments;
+    bool options_shown;
+    bool display_unmapped;
+    bool every_second;
+  };
+  const Case cases[] = {
+      {"display shown", "", false, false, true},
+      {"invisible, Options closed", "/i", false, false, false},
+      {"invisible, Options open", "/i", true, false, true},
+      {"display unmapped by the window manager", "", false, true, false},
+      {"display unmapped, Options open", "", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewProcess();
+    platform_.tick_ms = 3'600'000;
+    frmMain& main = Start(c.arguments);
+    if (c.options_shown) frmOptions::Get().Show();
+    if (c.display_unmapped) main.MappedBySystem(false);
+    for (int i = 0; i < 3; ++i) {
+      platform_.tick_ms += main.Timer1.interval_ms();
+      main.Timer1.Tick();
+      EXPECT_EQ(DurationSeconds(main.Label1.text()), RoundHalfEven(platform_.tick_ms / 1000.0));
+      if (c.every_second) {
+        EXPECT_LE(main.Timer1.interval_ms(), kSecondWaitMs);
+      } else {
+        // The wake-ups come a minute apart, each just after the minute's record is due.
+        EXPECT_GT(main.Timer1.interval_ms(), 59'000);
+        EXPECT_LE(main.Timer1.interval_ms(), 60'000 + kTickMarginMs);
+      }
+    }
+  }
+}
+
+TEST_F(FrmMainTest, ShownAgainTheDisplayIsRightAtOnce) {
+  // Every way back onto the screen, each after 25 s with no tick.
+  const std::function<void(frmMain&)> ways_back[] = {
+      [](frmMain& main) { main.Show(); },  // Invisible unchecked
+      [](frmMain& main) { main.MappedBySystem(true); },
+      [](frmMain&) { frmOptions::Get().Show(); },
+  };
+  for (const auto& back : ways_back) {
+    NewProcess();
+    platform_.tick_ms = 3'600'000;
+    frmMain& main = Start();
+    main.MappedBySystem(false);  // say, the user went to another workspace
+    platform_.tick_ms += main.Timer1.interval_ms();
+    main.Timer1.Tick();
+    ASSERT_GT(main.Timer1.interval_ms(), kSecondWaitMs);
+    if (&back == &ways_back[0]) main.Hide();
+
+    platform_.tick_ms += 25'000;
+    back(main);
+    EXPECT_EQ(main.Label1.text(), "00:01:00:26");
+    EXPECT_LE(main.Timer1.interval_ms(), kSecondWaitMs);
+  }
+}
+
+TEST_F(FrmMainTest, KeepLogWritesTheRecordEveryMinuteWithNothingShown) {
+  WriteSettings(" 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n");
+  frmMain& main = Start("/i");
+  // The first tick comes with the next second, as always: it replaces the
+  // design text. From then on, one a minute.
+  int ticks = 0;
+  const int64_t end = platform_.tick_ms + 181'000;
+  std::vector<std::string> records;
+  while (platform_.tick_ms + main.Timer1.interval_ms() <= end) {
+    platform_.tick_ms += main.Timer1.interval_ms();
+    platform_.now.minute += 1;  // each record has its own time
+    main.Timer1.Tick();
+    ++ticks;
+    const std::string log = ReadBytes(LogFile());
+    if (!log.empty() && (records.empty() || log != records.back())) records.push_back(log);
+  }
+  EXPECT_EQ(ticks, 4);
+  ASSERT_EQ(records.size(), 3u);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::string uptime = "\"00:01:0" + std::to_string(i + 1) + ":00\"";
+    EXPECT_NE(records[i].find(uptime), std::string::npos) << records[i];
+    EXPECT_EQ(records[i].find("\r\n"), records[i].size() - 2) << records[i];  // one record
+  }
+}
+
+// The boot clock jumps over a suspend; the timer's tick comes right after the
+// wake. The display is right at once, the record is written if a minute has
+// passed, and the next wait is aimed as usual.
+TEST_F(FrmMainTest, AJumpOfTheClockIsCaughtUpAtTheNextTick) {
+  for (const char* arguments : {"", "/i"}) {
+    SCOPED_TRACE(std::string("arguments \"") + arguments + "\"");
+    NewProcess();
+    WriteSettings(" 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n");
+    std::filesystem::remove(LogFile());
+    platform_.tick_ms = 3'600'000;
+    frmMain& main = Start(arguments);
+    platform_.tick_ms += 10;  // asleep 10 ms after the timer was set
+    platform_.tick_ms += 2 * 3'600'000 + 123;
+    main.Timer1.Tick();  // due long ago: comes as the machine wakes
+    EXPECT_EQ(main.Label1.text(), "00:03:00:00");
+    EXPECT_NE(ReadBytes(LogFile()).find("\"00:03:00:00\""), std::string::npos);
+    if (*arguments == '\0') {
+      EXPECT_EQ(main.Timer1.interval_ms(), MillisecondsToNextTick(platform_.tick_ms));
+    } else {
+      EXPECT_EQ(main.Timer1.interval_ms(), 60'000 + kTickMarginMs);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -31,10 +34,19 @@ struct FormState {
   KnownPosition position;
 };
 
+// A timer is a timerfd on the boot clock, which counts a suspend: after the
+// machine wakes, a tick that fell due meanwhile comes at once (a timeout on
+// the monotonic clock would first wait out the rest of its interval).
 struct TimerState {
   Timer* timer = nullptr;  // null once its form is destroyed
-  int tick_depth = 0;      // inside Tick(), possibly nested
-  bool rescheduled = false;
+  int fd = -1;
+  int tick_depth = 0;  // inside Tick(), possibly nested
+
+  ~TimerState() {
+    if (fd < 0) return;
+    Fl::remove_fd(fd);
+    close(fd);
+  }
 };
 
 namespace {
@@ -77,6 +89,10 @@ void OnInputCallback(Fl_Widget* widget, void*) {
 
 FltkBackend::FltkBackend(double dpi) {
   fl_open_display();
+  // A double-buffered window's paint ends in a copy to the screen; it must
+  // not ask the X server for an event back each time (a second wake-up of
+  // the program per painted second).
+  if (fl_gc != nullptr) XSetGraphicsExposures(fl_display, fl_gc, False);
   dpi_ = dpi > 0 ? dpi : ScreenDpi(fl_display, fl_screen);
   RegisterLabelTypes();
   // The windows were laid out for a narrow sans-serif face; this one is about
@@ -131,6 +147,9 @@ FormState& FltkBackend::Realise(Form& form) {
   if (form.border_style == BorderStyle::kNone) window.clear_border();
   window.callback(OnWindowClose, &state);
   window.on_moved = [this, &state] { ReportMove(state); };
+  window.on_painted = [this, &state] {
+    if (on_painted && state.form != nullptr) on_painted(*state.form);
+  };
   if (state.position.TakeFromModel(form)) {
     window.position(Px(form.rect().left), Px(form.rect().top));
     window.force_position(1);
@@ -198,10 +217,10 @@ void FltkBackend::Destroy(Form& form) {
   for (const auto& timer : form.timers()) {
     auto* timer_state = static_cast<TimerState*>(timer->native);
     if (timer_state == nullptr) continue;
-    Fl::remove_timeout(OnTimeout, timer_state);
     timer->native = nullptr;
     if (timer_state->tick_depth > 0) {
-      timer_state->timer = nullptr;  // OnTimeout frees it on the way out
+      Arm(*timer_state, 0);
+      timer_state->timer = nullptr;  // OnTimerFd frees it on the way out
     } else {
       delete timer_state;
     }
@@ -217,6 +236,7 @@ void FltkBackend::Destroy(Form& form) {
   }
   state->form = nullptr;
   state->window->on_moved = nullptr;
+  state->window->on_painted = nullptr;
   state->window->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
   // We may be inside one of this window's callbacks: FLTK deletes it once
   // the event is done.
@@ -294,8 +314,19 @@ void FltkBackend::BeginMoveDrag(Form& form) {
 
 int FltkBackend::OnSystemEvent(void* event, void* data) {
   auto* self = static_cast<FltkBackend*>(data);
-  if (self->pending_move_ == 0) return 0;
   const XEvent& x_event = *static_cast<const XEvent*>(event);
+  if (x_event.type == MapNotify || x_event.type == UnmapNotify) {
+    // The window manager may take a shown window off the screen (another
+    // workspace) and put it back; our own hiding is already in the model.
+    for (const auto& [key, state] : States()) {
+      if (state->form != nullptr && state->window->shown() &&
+          fl_xid(state->window) == x_event.xany.window) {
+        state->form->MappedBySystem(x_event.type == MapNotify);
+        break;
+      }
+    }
+  }
+  if (self->pending_move_ == 0) return 0;
   switch (x_event.type) {
     case ButtonRelease:
       // A quick click: released before the manager took the pointer.
@@ -475,36 +506,36 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
 
 // --- Timers --------------------------------------------------------------------
 
+void FltkBackend::Arm(TimerState& state, int interval_ms) {
+  itimerspec when{};
+  when.it_value.tv_sec = interval_ms / 1000;
+  when.it_value.tv_nsec = (interval_ms % 1000) * 1'000'000L;
+  // Periodic, counted from when each tick was due, so the period does not
+  // drift; a tick that sets a new interval starts it from then.
+  when.it_interval = when.it_value;
+  timerfd_settime(state.fd, 0, &when, nullptr);
+}
+
 void FltkBackend::TimerChanged(Timer& timer) {
   auto* state = static_cast<TimerState*>(timer.native);
   if (state == nullptr) {
     state = new TimerState;
     state->timer = &timer;
+    state->fd = timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (state->fd >= 0) Fl::add_fd(state->fd, FL_READ, OnTimerFd, state);
     timer.native = state;
   }
-  Fl::remove_timeout(OnTimeout, state);
-  // Inside a tick, this call decides what comes next.
-  if (state->tick_depth > 0) state->rescheduled = true;
-  if (timer.enabled() && timer.interval_ms() > 0) {
-    Fl::add_timeout(timer.interval_ms() / 1000.0, OnTimeout, state);
-  }
+  Arm(*state, timer.enabled() ? timer.interval_ms() : 0);
 }
 
-void FltkBackend::OnTimeout(void* data) {
+void FltkBackend::OnTimerFd(FL_SOCKET fd, void* data) {
+  uint64_t expirations = 0;
+  if (read(fd, &expirations, sizeof expirations) != sizeof expirations) return;
   auto* state = static_cast<TimerState*>(data);
   ++state->tick_depth;
-  state->rescheduled = false;
   state->timer->Tick();
   --state->tick_depth;
-  if (state->timer == nullptr) {
-    if (state->tick_depth == 0) delete state;
-    return;
-  }
-  const Timer& timer = *state->timer;
-  if (!state->rescheduled && timer.enabled() && timer.interval_ms() > 0) {
-    // Counted from when this tick was due, so the period does not drift.
-    Fl::repeat_timeout(timer.interval_ms() / 1000.0, OnTimeout, state);
-  }
+  if (state->timer == nullptr && state->tick_depth == 0) delete state;
 }
 
 // --- The rest ------------------------------------------------------------------

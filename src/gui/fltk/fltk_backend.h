@@ -1,9 +1,10 @@
 // Our window-and-control layer on FLTK 1.3 and X11: forms become FLTK
-// windows, controls FLTK widgets, timers FLTK timeouts. The model stays the
+// windows, controls FLTK widgets, timers timerfds on the boot clock. The model stays the
 // source of truth: every change is mirrored onto the widget, and the user's
 // actions are reported back to the model.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,10 @@ class FltkBackend : public Backend {
   // on. A window without a title bar has no caption to show; its title then
   // names it in task lists and lets tools read what it shows.
   void MirrorInTitle(const Control& control);
+
+  // Runs after a realised form's window was painted, for tools that follow
+  // what is on the screen (the window title no longer carries the uptime).
+  std::function<void(const Form&)> on_painted;
 
   // The program's main window. Every other window with a title bar is a
   // dialog of it to the window manager: no minimise or maximise button,
@@ -71,7 +76,8 @@ class FltkBackend : public Backend {
   // The main window's X window while it is shown, else 0.
   unsigned long MainXid() const;
   static void OnWindowClose(Fl_Widget* window, void* data);
-  static void OnTimeout(void* data);
+  static void Arm(TimerState& state, int interval_ms);
+  static void OnTimerFd(int fd, void* data);
   static int OnSystemEvent(void* event, void* data);
 
   double dpi_;

@@ -143,6 +143,11 @@ void FormWindow::resize(int x, int y, int w, int h) {
   if (moved && !resizing_from_code_ && shown() && on_moved) on_moved();
 }
 
+void FormWindow::flush() {
+  Fl_Double_Window::flush();
+  if (on_painted) on_painted();
+}
+
 void FormWindow::ResizeFromCode(int x, int y, int w, int h) {
   resizing_from_code_ = true;
   resize(x, y, w, h);

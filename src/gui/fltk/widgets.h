@@ -71,8 +71,11 @@ class FormWindow : public Fl_Double_Window {
 
   // Our own moves and resizes run inside this, so they are not reported.
   void ResizeFromCode(int x, int y, int w, int h);
+  // Draws what is damaged and hands it to the X server; then on_painted runs.
+  void flush() override;
 
   std::function<void()> on_moved;
+  std::function<void()> on_painted;
 
  private:
   bool resizing_from_code_ = false;

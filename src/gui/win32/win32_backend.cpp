@@ -248,6 +248,14 @@ LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     // still hears the session end.
     case WM_QUERYENDSESSION:
       return TRUE;
+    // The system timers stood still while the machine slept: what fell due
+    // meanwhile runs now, not up to a whole interval after the wake.
+    case WM_POWERBROADCAST:
+      if ((wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) &&
+          backend != nullptr) {
+        backend->Resumed();
+      }
+      return TRUE;
     case WM_ENDSESSION:
       if (wparam && backend != nullptr) backend->SessionEnds();
       return 0;
@@ -358,12 +366,16 @@ void Win32Backend::Dispatch(MSG& message) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  if (paint && on_first_paint) {
+  if (paint && (on_first_paint || on_label_painted)) {
     wchar_t class_name[32];
     if (GetClassNameW(target, class_name, 32) && lstrcmpW(class_name, LabelClassName()) == 0) {
-      const std::function<void()> report = std::move(on_first_paint);
-      on_first_paint = nullptr;
-      report();
+      if (on_first_paint) {
+        const std::function<void()> report = std::move(on_first_paint);
+        on_first_paint = nullptr;
+        report();
+      }
+      const auto control = controls_.find(target);
+      if (on_label_painted && control != controls_.end()) on_label_painted(*control->second);
     }
   }
 }
@@ -793,6 +805,15 @@ void Win32Backend::OnTimer(UINT_PTR id) {
     return;
   }
   found->second->Tick();
+}
+
+void Win32Backend::Resumed() {
+  // A tick may set timers or destroy forms: tick from a copy of the list.
+  std::vector<UINT_PTR> ids;
+  for (const auto& [id, timer] : timers_) {
+    if (timer->enabled() && timer->interval_ms() > 0) ids.push_back(id);
+  }
+  for (UINT_PTR id : ids) OnTimer(id);
 }
 
 void Win32Backend::SessionEnds() {

@@ -39,6 +39,9 @@ class Win32Backend : public Backend {
 
   // Runs once, right after the first of our labels has been painted.
   std::function<void()> on_first_paint;
+  // Runs after each paint of one of our labels, for tools that follow what
+  // is on the screen.
+  std::function<void(const Control&)> on_label_painted;
 
   // Waits for the next message and hands it to its window (keyboard
   // navigation and access keys included). False once the queue is told to
@@ -87,6 +90,8 @@ class Win32Backend : public Backend {
   void EndModal(FormState& state);
   void OnCommand(FormState& state, WPARAM wparam, LPARAM lparam);
   void OnTimer(UINT_PTR id);
+  // The machine woke from sleep: every running timer ticks at once.
+  void Resumed();
   void SessionEnds();
   void Dispatch(MSG& message);
   // Our active form's window, if one is active.

@@ -6,12 +6,12 @@ source "$(dirname "$0")/lib.sh"
 
 write_two_past_sessions
 
-KESTROVA_PAINT_LOG="$work/paint.log" start_program
+start_program
 wait_main_window
 check_display_window
 check_display_counts_seconds
 screenshot display "$main"
-[ -s "$work/paint.log" ] && echo "start-up: $(cat "$work/paint.log")"
+grep -h '^entry_to_first_paint' "$paint_log" | sed 's/^/start-up: /' || true
 
 options_scenario
 echo "PASS $test_name"

@@ -21,6 +21,7 @@ mkdir -p "$folder"
 cp "$program_source" "$program"
 ini="$folder/Kestrova.ini"
 log="$folder/Kestrova.log"
+paint_log="$work/paint.log"
 app_pid=""
 
 fail() {
@@ -38,7 +39,8 @@ cleanup() {
 trap cleanup EXIT
 
 start_program() {
-  "$WINE" "$program" "$@" >>"$work/program.out" 2>&1 &
+  KESTROVA_PAINT_LOG=${KESTROVA_PAINT_LOG:-$paint_log} "$WINE" "$program" "$@" \
+    >>"$work/program.out" 2>&1 &
   app_pid=$!
 }
 
