@@ -164,6 +164,14 @@ TEST_F(ReadOnlyProgramFolderTest, ANewPerUserFolderStartsWithTheProgramFoldersFi
     MakeReadOnly();
     AsOrdinaryUser([&] {
       ASSERT_EQ(AppFolder(), platform_.user_data_folder);
+      // Copied only by the holder of the claim: while another copy (or an
+      // import) holds it, that one does the copying.
+      platform_.claim_single_instance = false;
+      EXPECT_FALSE(ClaimAppFolder());
+      EXPECT_TRUE(fs::is_empty(platform_.user_data_folder));
+      platform_.claim_single_instance = true;
+      ASSERT_TRUE(ClaimAppFolder());
+      EXPECT_EQ(platform_.claimed_folders.back(), platform_.user_data_folder);
       EXPECT_EQ(ReadBytes(SettingsPath()), " 30 \r\n 60 \r\n");
       EXPECT_EQ(fs::exists(LogPath()), c.has_log);
       if (c.has_log) {

@@ -62,12 +62,14 @@ void SetArgumentText(std::string text) { g_argument_text = std::move(text); }
 const std::string& ArgumentText() { return g_argument_text; }
 
 void StartUp(const std::string& argument_text) {
-  if (!CurrentPlatform().ClaimSingleInstance(AppFolder())) {
+  if (!ClaimAppFolder()) {
     g_exit_started = true;  // nothing of this copy may be saved or logged, on any path
     EndProcess(0);
   }
 
   subLoadSettings();
+  // Keep Log File is on only when the settings made the Options window.
+  SayWhichFilesCannotBeWritten(frmOptions::Exists() && frmOptions::Get().chkKeepLog.value() == 1);
 
   frmMain& main = frmMain::Get();
   const bool invisible = argument_text.find("/i") != std::string::npos;
