@@ -200,6 +200,25 @@ TEST_F(ReadOnlyProgramFolderTest, APerUserFolderWithFilesIsNotOverwritten) {
     EXPECT_EQ(ReadBytes(LogPath()), kRecord);
   });
 }
+
+// A file the program would write but cannot (another user's, in a folder a
+// group shares) is named on standard error once, not lost in silence.
+TEST_F(AppFolderTest, AFileThatCannotBeWrittenIsNamedOnce) {
+  fs::permissions(folder_.path(), fs::perms::all);
+  for (const char* name : {"Kestrova.ini", "Kestrova.log"}) {
+    WriteBytes(PathOf(name), "kept\r\n");
+    fs::permissions(PathOf(name), fs::perms::owner_read | fs::perms::others_read);
+  }
+  AsOrdinaryUser([&] {
+    testing::internal::CaptureStderr();
+    SayWhichFilesCannotBeWritten(false);  // the log is not kept: only the settings
+    SayWhichFilesCannotBeWritten(true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(SettingsPath()), std::string::npos) << said;
+    EXPECT_EQ(said.find("Kestrova.log"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
+  });
+}
 #endif
 
 TEST_F(AppFolderTest, TheFirstUsableOfTheUserDataFoldersAndOneLineWhenNoneIs) {
