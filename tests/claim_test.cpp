@@ -5,13 +5,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -166,9 +165,9 @@ TEST_F(ClaimTest, TheLockFileIsForThoseWhoMayWriteTheFolder) {
     fs::perms folder;
     fs::perms lock;
   } cases[] = {
-      {"a folder of one's own", fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec,
+      {"a folder of one's own",
+       fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+           fs::perms::others_read | fs::perms::others_exec,
        fs::perms::owner_read | fs::perms::owner_write},
       {"a folder a group shares", fs::perms::owner_all | fs::perms::group_all,
        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -260,8 +259,8 @@ TEST_F(ClaimTest, TheFirstCopyAndAnImportRacingLoseNothing) {
     EXPECT_TRUE(start.result());
     EXPECT_TRUE(importer.result());
     const std::string log = ReadBytes(user / "Kestrova" / "Kestrova.log");
-    EXPECT_NE(log.find(kSeeded), std::string::npos) << "the program folder's record is lost: "
-                                                    << log;
+    EXPECT_NE(log.find(kSeeded), std::string::npos)
+        << "the program folder's record is lost: " << log;
   }
 }
 

@@ -3,12 +3,11 @@
 // new ones, never a piece of a line.
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -68,9 +67,8 @@ class InPlaceRewriteTest : public testing::Test {
     WriteBytes(path_, text);
     fs::permissions(path_, fs::perms::all);
     // Read-only to all but root: no temporary file can go beside the file.
-    fs::permissions(program_, fs::perms::owner_all | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+    fs::permissions(program_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
   }
 
   // Replaces the file's contents in a child process that is an ordinary
@@ -120,9 +118,7 @@ TEST_F(InPlaceRewriteTest, AKillAtAnyStepLeavesTheOldRecordsOrTheNew) {
           ReplaceInChild(c.new_text, [] { posix::SetRewriteStepHookForTesting(KillAtStep); });
       ASSERT_TRUE(status == 9 || status == 0) << status;
       const std::string left = ReadBytes(path_);
-      EXPECT_TRUE(left == c.old_text ||
-                  ReadsAs(left, c.new_text))
-          << left;
+      EXPECT_TRUE(left == c.old_text || ReadsAs(left, c.new_text)) << left;
     }
   }
 }

@@ -169,7 +169,8 @@ TEST_F(PlatformFilesTest, InAFolderAGroupSharesTheReplacementKeepsTheGroup) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write | fs::perms::others_all);
     if (c.groups.empty()) fs::permissions(shared, fs::perms::all);
-    AsNobodyInGroups(c.groups, [&] { EXPECT_TRUE(CurrentPlatform().ReplaceFile(path, "new\r\n")); });
+    AsNobodyInGroups(c.groups,
+                     [&] { EXPECT_TRUE(CurrentPlatform().ReplaceFile(path, "new\r\n")); });
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_gid, c.group_after);
@@ -189,8 +190,8 @@ TEST_F(PlatformFilesTest, InAFolderOthersMayWriteOnlyTheirOwnersLinksAreFollowed
   fs::create_directory(shared);
   const std::string link = shared + "/Kestrova.ini";
   constexpr fs::perms kWorld = fs::perms::all | fs::perms::sticky_bit;
-  constexpr fs::perms kGroup = fs::perms::owner_all | fs::perms::group_all |
-                               fs::perms::others_read | fs::perms::others_exec;
+  constexpr fs::perms kGroup =
+      fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_exec;
   constexpr fs::perms kOwnerOnly = fs::perms::owner_all | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read |
                                    fs::perms::others_exec;

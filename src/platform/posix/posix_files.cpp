@@ -164,8 +164,7 @@ bool RewriteInPlace(const std::string& path, std::string_view contents) {
 // A name for a temporary file beside `target` that no other process uses:
 // this process's id and a random number.
 std::string TemporaryName(const std::string& target) {
-  static std::mt19937_64 random{std::random_device{}() ^
-                                (static_cast<uint64_t>(::getpid()) << 32)};
+  static std::mt19937_64 random{std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32)};
   char suffix[48];
   std::snprintf(suffix, sizeof suffix, "%s%ld-%08llx", kTemporaryMark,
                 static_cast<long>(::getpid()),

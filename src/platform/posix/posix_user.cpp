@@ -81,8 +81,8 @@ Lock LockFile(const std::string& path) {
   if (fd >= 0) {
     struct stat folder {};
     if (::stat(FolderOf(path).c_str(), &folder) == 0) {
-      const mode_t shared = ((folder.st_mode & S_IWGRP) ? 0060 : 0) |
-                            ((folder.st_mode & S_IWOTH) ? 0006 : 0);
+      const mode_t shared =
+          ((folder.st_mode & S_IWGRP) ? 0060 : 0) | ((folder.st_mode & S_IWOTH) ? 0006 : 0);
       if (shared != 0) ::fchmod(fd, 0600 | shared);
     }
   } else if (errno == EEXIST) {
@@ -152,7 +152,6 @@ bool ClaimLocks(const std::string& data_folder, const std::string& user_lock_pat
 bool ClaimSingleInstance(const std::string& data_folder) {
   return ClaimLocks(data_folder, UserLockPath());
 }
-
 
 std::vector<std::string> UserDataFolders() {
   const auto without_final_slashes = [](std::string path) {

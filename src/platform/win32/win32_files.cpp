@@ -205,8 +205,7 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
   const std::wstring title(kAppTitle, kAppTitle + std::char_traits<char>::length(kAppTitle));
   for (const wchar_t* extension : {L".ini", L".log"}) {
     WIN32_FIND_DATAW found;
-    const HANDLE search =
-        FindFirstFileW((folder + title + extension + L".tmp-*").c_str(), &found);
+    const HANDLE search = FindFirstFileW((folder + title + extension + L".tmp-*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) continue;
     do {
       DeleteFileW((folder + found.cFileName).c_str());
