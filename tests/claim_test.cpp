@@ -159,6 +159,26 @@ TEST_F(ClaimTest, AnotherUserHoldingEveryLockItCanTakeDoesNotStopTheOwner) {
   EXPECT_TRUE(Holder(Claim(data, user_lock)).result());
 }
 
+TEST_F(ClaimTest, AFolderThatTakesNoNewFileIsClaimedThroughItsWritableFiles) {
+  // Writable files of ours in a program folder the user may not add to.
+  const std::string data = Folder("program");
+  for (const char* name : {"Kestrova.ini", "Kestrova.log"}) {
+    WriteBytes(data + name, "");
+    fs::permissions(data + name, fs::perms::all);
+  }
+  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string runtime = Folder("runtime");
+  fs::permissions(runtime, fs::perms::all);
+
+  Holder first(Claim(data, runtime + "first.lock"), /*as_nobody=*/true);
+  ASSERT_TRUE(first.result());
+  EXPECT_FALSE(Holder(Claim(data, runtime + "second.lock"), true).result());
+  EXPECT_FALSE(fs::exists(data + "Kestrova.lock"));
+  first.End();
+  EXPECT_TRUE(Holder(Claim(data, runtime + "second.lock"), true).result());
+}
+
 TEST_F(ClaimTest, TheLockFileIsForThoseWhoMayWriteTheFolder) {
   const struct {
     const char* name;
