@@ -164,6 +164,14 @@ TEST_F(ReadOnlyProgramFolderTest, ANewPerUserFolderStartsWithTheProgramFoldersFi
     MakeReadOnly();
     AsOrdinaryUser([&] {
       ASSERT_EQ(AppFolder(), platform_.user_data_folder);
+      // Copied only by the holder of the claim: while another copy (or an
+      // import) holds it, that one does the copying.
+      platform_.claim_single_instance = false;
+      EXPECT_FALSE(ClaimAppFolder());
+      EXPECT_TRUE(fs::is_empty(platform_.user_data_folder));
+      platform_.claim_single_instance = true;
+      ASSERT_TRUE(ClaimAppFolder());
+      EXPECT_EQ(platform_.claimed_folders.back(), platform_.user_data_folder);
       EXPECT_EQ(ReadBytes(SettingsPath()), " 30 \r\n 60 \r\n");
       EXPECT_EQ(fs::exists(LogPath()), c.has_log);
       if (c.has_log) {
@@ -190,6 +198,25 @@ TEST_F(ReadOnlyProgramFolderTest, APerUserFolderWithFilesIsNotOverwritten) {
     EXPECT_EQ(AppFolder(), platform_.user_data_folder);
     EXPECT_FALSE(fs::exists(SettingsPath()));  // the user's own files are not mixed
     EXPECT_EQ(ReadBytes(LogPath()), kRecord);
+  });
+}
+
+// A file the program would write but cannot (another user's, in a folder a
+// group shares) is named on standard error once, not lost in silence.
+TEST_F(AppFolderTest, AFileThatCannotBeWrittenIsNamedOnce) {
+  fs::permissions(folder_.path(), fs::perms::all);
+  for (const char* name : {"Kestrova.ini", "Kestrova.log"}) {
+    WriteBytes(PathOf(name), "kept\r\n");
+    fs::permissions(PathOf(name), fs::perms::owner_read | fs::perms::others_read);
+  }
+  AsOrdinaryUser([&] {
+    testing::internal::CaptureStderr();
+    SayWhichFilesCannotBeWritten(false);  // the log is not kept: only the settings
+    SayWhichFilesCannotBeWritten(true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(SettingsPath()), std::string::npos) << said;
+    EXPECT_EQ(said.find("Kestrova.log"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
   });
 }
 #endif

@@ -5,11 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/as_ordinary_user.h"
 #include "support/temp_folder.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #ifdef _WIN32
 #undef ReplaceFile  // a Windows macro, not our platform's call
@@ -107,6 +116,112 @@ TEST_F(PlatformFilesTest, TheReplacementKeepsThePermissionBits) {
     ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "new\r\n"));
     EXPECT_EQ(fs::status(path).permissions(), mode);
     EXPECT_EQ(ReadBytes(path), "new\r\n");
+  }
+}
+
+// Runs `body` in a child process as the user "nobody" who also belongs to
+// `groups`; its failures count. Needs root: skips otherwise.
+void AsNobodyInGroups(const std::vector<gid_t>& groups, const std::function<void()>& body) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 ||
+        ::setuid(65534) != 0) {
+      _exit(2);
+    }
+    body();
+    std::fflush(nullptr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the failures above";
+}
+
+constexpr gid_t kSharingGroup = 4242;  // a group the files are shared in
+constexpr uid_t kOtherUser = 4243;     // someone else on the machine
+
+TEST_F(PlatformFilesTest, InAFolderAGroupSharesTheReplacementKeepsTheGroup) {
+  // A group-writable folder without the set-group bit: a new file would get
+  // the writer's own group, and the others in the group could no longer
+  // write it.
+  const std::string shared = PathOf("shared");
+  fs::create_directory(shared);
+  ASSERT_EQ(::chown(shared.c_str(), 0, kSharingGroup), 0);
+  fs::permissions(shared, fs::perms::owner_all | fs::perms::group_all);
+  const std::string path = shared + "/Kestrova.log";
+  const struct {
+    const char* name;
+    std::vector<gid_t> groups;
+    gid_t group_after;
+  } cases[] = {
+      {"a member of the group", {kSharingGroup}, kSharingGroup},
+      // Writing through another's rights (a world-writable file): the
+      // group cannot be given away, and the write still happens.
+      {"no member", {}, 65534},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path, "old\r\n");
+    ASSERT_EQ(::chown(path.c_str(), kOtherUser, kSharingGroup), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_all);
+    if (c.groups.empty()) fs::permissions(shared, fs::perms::all);
+    AsNobodyInGroups(c.groups,
+                     [&] { EXPECT_TRUE(CurrentPlatform().ReplaceFile(path, "new\r\n")); });
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_gid, c.group_after);
+    EXPECT_EQ(status.st_mode & 07777, 0667u);  // and the bits, set after the group
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+  }
+}
+
+TEST_F(PlatformFilesTest, InAFolderOthersMayWriteOnlyTheirOwnersLinksAreFollowed) {
+  // The user's private file, and a folder shared with others where a link
+  // by the settings file's name points at it.
+  const std::string home = PathOf("home");
+  fs::create_directory(home);
+  ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+  const std::string secret = home + "/private.txt";
+  const std::string shared = PathOf("shared");
+  fs::create_directory(shared);
+  const std::string link = shared + "/Kestrova.ini";
+  constexpr fs::perms kWorld = fs::perms::all | fs::perms::sticky_bit;
+  constexpr fs::perms kGroup =
+      fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_exec;
+  constexpr fs::perms kOwnerOnly = fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec;
+  const struct {
+    const char* name;
+    fs::perms folder;  // the shared folder is root's
+    uid_t link_owner;
+    bool followed;
+  } cases[] = {
+      {"world-writable, another's link", kWorld, kOtherUser, false},
+      {"group-writable, another's link", kGroup, kOtherUser, false},
+      {"world-writable, the user's own link", kWorld, 65534, true},
+      {"world-writable, the folder owner's link", kWorld, 0, true},
+      {"only its owner may write it", kOwnerOnly, kOtherUser, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(secret, "secret\r\n");
+    ASSERT_EQ(::chown(secret.c_str(), 65534, 65534), 0);
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(link);
+    fs::create_symlink(secret, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+    fs::permissions(shared, c.folder);
+    AsNobodyInGroups({}, [&] {
+      EXPECT_EQ(CurrentPlatform().ReplaceFile(link, "settings\r\n"), c.followed);
+      EXPECT_EQ(CurrentPlatform().OverwriteFileAt(link, 0, "S"), c.followed);
+    });
+    EXPECT_EQ(ReadBytes(secret), c.followed ? "Settings\r\n" : "secret\r\n");
+    EXPECT_TRUE(fs::is_symlink(link));
   }
 }
 

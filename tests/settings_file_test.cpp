@@ -147,12 +147,13 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
   EXPECT_EQ(platform_.replace_calls, calls);
   EXPECT_EQ(ReadBytes(path_), old_text);
 
-  // Real failures: the temporary file cannot be made (a folder holds its
-  // name), and the target is a folder.
-  std::filesystem::create_directories(path_ + ".tmp/x");
-  EXPECT_FALSE(WriteSettingsFile(path_, Sample()));
-  EXPECT_EQ(ReadBytes(path_), old_text);
-  std::filesystem::remove_all(path_ + ".tmp");
+  // Real failures: the temporary file cannot be made (its name, the file's
+  // and a little more, is longer than a folder takes), and the target is a
+  // folder.
+  const std::string long_path = PathOf(std::string(250, 'k').c_str());
+  WriteBytes(long_path, old_text);
+  EXPECT_FALSE(WriteSettingsFile(long_path, Sample()));
+  EXPECT_EQ(ReadBytes(long_path), old_text);
 
   const std::string folder_path = PathOf("folder.ini");
   std::filesystem::create_directories(folder_path + "/inside");

@@ -58,7 +58,7 @@ int RunImportBoots(const ImportOptions& options, std::string& out, std::string& 
   }
   // The running copy is the log's one writer: an import waits for it to
   // end. A dry run writes nothing, so it may look while the copy runs.
-  if (!options.dry_run && !CurrentPlatform().ClaimSingleInstance(AppFolder())) {
+  if (!options.dry_run && !ClaimAppFolder()) {
     err.append(kAppTitle).append(" is running: end it, then import again. Nothing was changed.\n");
     return 1;
   }

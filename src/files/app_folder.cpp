@@ -56,8 +56,15 @@ bool HoldsWritableFiles(const std::string& folder) {
   return true;
 }
 
+// The program folder whose files a new per-user folder is to start with,
+// once the claim on that folder is held; empty when there is none.
+std::string g_seed_from;
+bool g_no_folder = false;  // no folder can be written, as already said
+
 // A new per-user folder starts with the files the program folder holds, so
-// the history and settings a user had are not left behind.
+// the history and settings a user had are not left behind. Only under the
+// claim on `user_folder`: an import, or another start, would otherwise write
+// the same files at the same time.
 void SeedFrom(const std::string& program_folder, const std::string& user_folder) {
   for (const char* extension : {".ini", ".log"}) {
     if (PathExists(user_folder + kAppTitle + extension)) return;
@@ -71,21 +78,27 @@ void SeedFrom(const std::string& program_folder, const std::string& user_folder)
 }
 
 std::string DecideFolder(const std::string& executable_folder) {
+  g_seed_from.clear();
+  g_no_folder = false;
   if (CanCreateFileIn(executable_folder) || HoldsWritableFiles(executable_folder)) {
     return executable_folder;
   }
   for (const std::string& candidate : CurrentPlatform().UserDataFolders()) {
     const std::string folder = WithTrailingSeparator(candidate);
     if (CreateFolders(folder) && CanCreateFileIn(folder)) {
-      SeedFrom(executable_folder, folder);
+      g_seed_from = executable_folder;
       return folder;
     }
   }
   std::fprintf(stderr, "%s: no folder can be written, so settings and log will not be saved\n",
                kAppTitle);
+  g_no_folder = true;
   // The executable's folder at least lets the files be read.
   return executable_folder;
 }
+
+// Guards the folder decided and what is left to do for it.
+std::mutex g_mutex;
 
 }  // namespace
 
@@ -98,16 +111,41 @@ std::string WithTrailingSeparator(std::string folder) {
 std::string AppFolder() {
   // Decided once per process, so both files stay in one place for the whole
   // run; a different executable folder (a test's fake) is decided anew.
-  static std::mutex mutex;
   static std::string decided_for;
   static std::string decided;
   const std::string executable_folder = WithTrailingSeparator(CurrentPlatform().ExecutableFolder());
-  std::lock_guard<std::mutex> lock(mutex);
+  std::lock_guard<std::mutex> lock(g_mutex);
   if (decided.empty() || executable_folder != decided_for) {
     decided = DecideFolder(executable_folder);
     decided_for = executable_folder;
   }
   return decided;
+}
+
+bool ClaimAppFolder() {
+  const std::string folder = AppFolder();
+  if (!CurrentPlatform().ClaimSingleInstance(folder)) return false;
+  std::string seed_from;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    seed_from.swap(g_seed_from);
+  }
+  if (!seed_from.empty()) SeedFrom(seed_from, folder);
+  return true;
+}
+
+void SayWhichFilesCannotBeWritten(bool log_kept) {
+  static bool said = false;
+  const std::string folder = AppFolder();
+  if (said || g_no_folder) return;
+  for (const std::string& path : {SettingsPath(), LogPath()}) {
+    if (path == LogPath() && !log_kept) continue;
+    if (PathExists(path) && !CanOpenForUpdate(path)) {
+      std::fprintf(stderr, "%s: %s cannot be written, so it will not be saved\n", kAppTitle,
+                   path.c_str());
+      said = true;
+    }
+  }
 }
 
 std::string LogPath() { return AppFolder() + kAppTitle + ".log"; }

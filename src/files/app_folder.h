@@ -10,6 +10,16 @@ namespace kestrova {
 // when the executable's folder is not writable.
 std::string AppFolder();
 
+// Claims AppFolder() for this process (see Platform::ClaimSingleInstance)
+// and, once it holds it, starts a new per-user folder with the program
+// folder's files. False, having written nothing, when another copy holds it.
+bool ClaimAppFolder();
+
+// Says on standard error, once per process, which of the files the program
+// writes (the settings, and the log when it is kept) are there but cannot
+// be written, so that no save is silently lost.
+void SayWhichFilesCannotBeWritten(bool log_kept);
+
 // AppFolder() + "Kestrova.log" and AppFolder() + "Kestrova.ini".
 std::string LogPath();
 std::string SettingsPath();

@@ -67,7 +67,9 @@ PathType TypeFromStat(const std::string& path) {
   return PathType::kOther;
 }
 
-bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+// Private to the user: the folders made are the user's own data folders,
+// which no one else should read or lock.
+bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
 
 static_assert(sizeof(off_t) == 8, "file offsets must reach past 2 GB");
 

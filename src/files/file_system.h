@@ -27,8 +27,8 @@ inline bool IsFolder(const std::string& path) { return TypeOfPath(path) == PathT
 // False when it cannot be told.
 bool PathExists(const std::string& path);
 
-// Makes `folder` a folder, creating each missing folder on the way in turn.
-// True when it is one afterwards.
+// Makes `folder` a folder, creating each missing folder on the way in turn
+// (on POSIX systems private to the user, 0700). True when it is one afterwards.
 bool CreateFolders(const std::string& folder);
 
 // Creates the file, or empties the one there. False when it cannot.

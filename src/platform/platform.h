@@ -88,8 +88,10 @@ class Platform {
 
   // Claims the right to be the only running copy, for this user and for
   // the program files in `data_folder`, whatever the environment says; held
-  // until the process ends (the system releases it on any exit). False when
-  // another copy holds it, or when it cannot be told.
+  // until the process ends (the system releases it on any exit). Only a
+  // process that may write the files can hold it. False only when another
+  // copy holds it; where no lock at all can be had, nothing of ours can be
+  // written either, and the claim is granted.
   virtual bool ClaimSingleInstance(const std::string& data_folder) = 0;
 
   // Starts this program with the user's desktop session from now on (`on`),

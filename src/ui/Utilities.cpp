@@ -63,7 +63,7 @@ void SetArgumentText(std::string text) { g_argument_text = std::move(text); }
 const std::string& ArgumentText() { return g_argument_text; }
 
 void StartUp(const std::string& argument_text) {
-  if (!CurrentPlatform().ClaimSingleInstance(AppFolder())) {
+  if (!ClaimAppFolder()) {
     g_exit_started = true;  // nothing of this copy may be saved or logged, on any path
     EndProcess(0);
   }
@@ -75,6 +75,8 @@ void StartUp(const std::string& argument_text) {
     // scan of the log: one read at the end serves them all.
     ScanBatch scans;
     subLoadSettings();
+    // Keep Log File is on only when the settings made the Options window.
+    SayWhichFilesCannotBeWritten(frmOptions::Exists() && frmOptions::Get().chkKeepLog.value() == 1);
     if (invisible) {
       main.Hide();
     } else {

@@ -3,7 +3,10 @@
 # it is installed in: its settings and log go to the per-user data folder
 # ($XDG_DATA_HOME/Kestrova when that is an absolute path, else
 # ~/.local/share/Kestrova), and the next start restores them from there.
-# Needs root, to install and to switch to the user "nobody"; skips otherwise.
+# Then as local users with real homes, as a login without a session manager
+# has them: with and without a runtime folder, and with another user holding
+# every lock it can take on the owner's readable files.
+# Needs root, to install and to switch users; skips otherwise.
 # Usage: installed_user_test.sh BUILD_DIR
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -98,4 +101,102 @@ else
     grep -q "^Kestrova: no folder can be written" "$work/nowhere.err" ||
     fail "expected one line of ours on standard error, got: $(cat "$work/nowhere.err")"
 fi
+
+# Two local users with homes of their own: the owner of the files, and
+# another user of the machine.
+owner=kestrova-owner
+other=kestrova-other
+holders=()
+remove_users() {
+  for pid in "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for name in "$owner" "$other"; do
+    if id "$name" >/dev/null 2>&1; then
+      [ -n "${owner_runtime:-}" ] && rm -rf "$owner_runtime"
+      userdel "$name" 2>/dev/null || true
+    fi
+  done
+}
+trap 'status=$?; remove_users; (exit $status); cleanup' EXIT
+remove_users  # left by a run that was killed
+for name in "$owner" "$other"; do
+  useradd --create-home --home-dir "$work/$name" --user-group --shell /bin/sh "$name"
+done
+owner_home=$(getent passwd "$owner" | cut -d: -f6)
+owner_runtime="/run/user/$(id -u "$owner")"
+rm -rf "$owner_runtime"
+
+# Starts the installed program as `$1`, as su or runuser would: the home
+# from the password database, no runtime folder unless given as VAR=value.
+start_as() {
+  local name=$1
+  shift
+  setpriv --reuid="$name" --regid="$name" --init-groups \
+    env -i DISPLAY="$DISPLAY" HOME="$(getent passwd "$name" | cut -d: -f6)" \
+    PATH=/usr/bin:/bin "$@" "$program" 2>>"$work/program.err" &
+  app_pid=$!
+}
+
+data="$owner_home/.local/share/Kestrova"
+ini="$data/Kestrova.ini"
+log="$data/Kestrova.log"
+
+echo "== a user with a real home and no runtime folder: it runs, and logs at exit"
+start_as "$owner"
+wait_main_window
+click_in "$main" 20 8 3
+options=$(wait_window_named "Kestrova Options")
+sleep 0.5
+click_in "$options" 128 166  # Keep Log File
+sleep 0.3
+click_in "$options" 256 236  # Exit
+wait_exit 10 || fail "the program ended with status $?"
+check_settings_file
+check_session_record 10
+[ "$(stat -c %a "$data")" = 700 ] || fail "the data folder was made $(stat -c %a "$data")"
+[ "$(stat -c %U "$log")" = "$owner" ] || fail "the log is not the owner's"
+
+echo "== another user holding every lock it can take does not stop the owner"
+# A home and data folder anyone may read, as homes often are and as an
+# earlier version made the folder.
+chmod 755 "$owner_home" "$owner_home/.local" "$owner_home/.local/share" "$data"
+chmod 644 "$ini" "$log"
+for path in "$owner_home" "$owner_home/.local/share" "$data" "$data"/*; do
+  # No fork: the holder is the process to end, and holds no output of ours.
+  setpriv --reuid="$other" --regid="$other" --init-groups flock --nonblock --no-fork "$path" \
+    sleep 600 </dev/null >/dev/null 2>&1 &
+  holders+=($!)
+done
+sleep 1
+held=0
+for pid in "${holders[@]}"; do kill -0 "$pid" 2>/dev/null && held=$((held + 1)); done
+[ "$held" -ge 5 ] || fail "the other user took only $held locks"
+start_as "$owner"
+wait_main_window
+kill -TERM "$app_pid"
+wait_exit 10 || fail "the program ended with status $?"
+check_session_record 10
+[ "$(wc -l <"$log")" -eq 1 ] || fail "the log has $(wc -l <"$log") lines for one boot"
+for pid in "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
+holders=()
+
+echo "== with a runtime folder: it runs, and a second copy ends at once"
+mkdir -p "$owner_runtime"
+chown "$owner:$owner" "$owner_runtime"
+chmod 700 "$owner_runtime"
+start_as "$owner" XDG_RUNTIME_DIR="$owner_runtime"
+first_pid=$app_pid
+wait_main_window
+start_as "$owner"  # no runtime folder in its environment: the same user all the same
+second_pid=$app_pid
+wait_until 5 bash -c "! kill -0 $second_pid" || fail "the second copy kept running"
+status=0
+wait "$second_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the second copy ended with status $status"
+kill -TERM "$first_pid"
+app_pid=$first_pid
+wait_exit 10 || fail "the program ended with status $?"
+check_session_record 10
+[ "$(wc -l <"$log")" -eq 1 ] || fail "the log has $(wc -l <"$log") lines for one boot"
+[ -e "$owner_runtime/Kestrova.lock" ] || fail "no lock in the runtime folder"
+grep -q "^Kestrova: " "$work/program.err" && fail "the program complained: $(cat "$work/program.err")"
 echo "PASS $test_name"

@@ -1,11 +1,16 @@
 #include "platform/posix/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <string>
+
+#include "version.h"
 
 namespace kestrova::posix {
 namespace {
@@ -56,11 +61,25 @@ bool ReadAll(int fd, std::string& text, size_t size) {
   return true;
 }
 
+// Whether a link at `link` may be followed: in a folder others may write
+// (group or world), only a link made by this user or by the folder's owner,
+// so that no one else can point our writes at a file of ours.
+bool MayFollow(const std::string& link, const struct stat& link_status) {
+  struct stat folder {};
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  return link_status.st_uid == ::geteuid() || link_status.st_uid == folder.st_uid;
+}
+
 // The file a chain of symbolic links finally names (it may not exist yet);
-// `path` itself when it is no link. Empty for a loop of links.
+// `path` itself when it is no link. Empty for a loop of links, or a link
+// that may not be followed.
 std::string FinalTarget(const std::string& path) {
   std::string current = path;
   for (int hops = 0; hops < 40; ++hops) {
+    struct stat status {};
+    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+    if (!MayFollow(current, status)) return "";
     char buffer[4096];
     const ssize_t length = ::readlink(current.c_str(), buffer, sizeof buffer);
     if (length < 0 || static_cast<size_t>(length) >= sizeof buffer) return current;
@@ -79,11 +98,26 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+RewriteStepHook g_rewrite_step_hook = nullptr;
+
+// 0 to go on, or the error a test makes the step fail with.
+int Step(RewriteStep step) { return g_rewrite_step_hook ? g_rewrite_step_hook(step) : 0; }
+
 // For a writable file in a folder that takes no new files: the file is
-// rewritten from its first changed byte, so the bytes before stay as they
-// are even if the write is cut short.
+// rewritten in place, so that a kill between any two steps, or a full disk,
+// leaves it reading as the old records or the new ones. The files change
+// only at their tail, from the first changed byte `same` on:
+// - first the room for the new size is reserved, without changing the
+//   file's size or bytes: a full disk fails there, before any byte changes;
+// - then the whole changed tail is written in one call. Where the file
+//   shrinks, the bytes past the new end are overwritten in that same call
+//   with blanks ending in a line end, so the file reads as the new records
+//   followed by blank space, which no reader takes for a record;
+// - it is synced, and only then cut to its new size, and synced again.
+// A write that fails half way (a disk that takes no reservation and fills
+// up) puts the old bytes back, which need no new room.
 bool RewriteInPlace(const std::string& path, std::string_view contents) {
-  Descriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  Descriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   struct stat status {};
   if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return false;
@@ -92,9 +126,50 @@ bool RewriteInPlace(const std::string& path, std::string_view contents) {
   if (!ReadAll(file.get(), old, static_cast<size_t>(status.st_size))) return false;
   size_t same = 0;
   while (same < old.size() && same < contents.size() && old[same] == contents[same]) ++same;
-  return WriteAllAt(file.get(), contents.substr(same), same) &&
-         ::ftruncate(file.get(), static_cast<off_t>(contents.size())) == 0 &&
-         ::fsync(file.get()) == 0 && file.Close();
+  if (same == old.size() && same == contents.size()) return file.Close();
+
+  int error = Step(RewriteStep::kReserve);
+  if (error == 0 && contents.size() > old.size() &&
+      ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(contents.size())) != 0) {
+    error = errno;
+  }
+  // A file system that cannot reserve still gets the write, undone on failure.
+  if (error != 0 && error != EOPNOTSUPP) return false;
+
+  std::string tail(contents.substr(same));
+  if (contents.size() < old.size()) {
+    std::string blank(old.size() - contents.size(), ' ');
+    blank.back() = '\n';
+    tail += blank;
+  }
+  bool ok = Step(RewriteStep::kWrite) == 0 && WriteAllAt(file.get(), tail, same);
+  ok = ok && Step(RewriteStep::kSync) == 0 && ::fsync(file.get()) == 0;
+  if (!ok) {
+    // The old bytes sit where the new ones went, in room the file had.
+    if (WriteAllAt(file.get(), std::string_view(old).substr(same), same)) {
+      [[maybe_unused]] const int ignored = ::ftruncate(file.get(), static_cast<off_t>(old.size()));
+    }
+    return false;
+  }
+  if (contents.size() < old.size()) {
+    if (Step(RewriteStep::kTruncate) != 0 ||
+        ::ftruncate(file.get(), static_cast<off_t>(contents.size())) != 0) {
+      return false;  // the new records, and blank space after them
+    }
+    if (Step(RewriteStep::kSyncSize) != 0 || ::fsync(file.get()) != 0) return false;
+  }
+  return file.Close();
+}
+
+// A name for a temporary file beside `target` that no other process uses:
+// this process's id and a random number.
+std::string TemporaryName(const std::string& target) {
+  static std::mt19937_64 random{std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32)};
+  char suffix[48];
+  std::snprintf(suffix, sizeof suffix, "%s%ld-%08llx", kTemporaryMark,
+                static_cast<long>(::getpid()),
+                static_cast<unsigned long long>(random() & 0xffffffffu));
+  return target + suffix;
 }
 
 }  // namespace
@@ -117,27 +192,38 @@ bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
     if (::access(target.c_str(), W_OK) != 0) return false;
   }
 
-  const std::string temporary = target + ".tmp";
-  // A stale temporary file, or anything put in its place (a link
-  // elsewhere), goes first; the new one is ours alone.
-  ::unlink(temporary.c_str());
-  Descriptor file(
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  // Created exclusively under a name of its own: nothing of another
+  // process's is removed or reused, and nothing put in its place followed.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temporary = TemporaryName(target);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  Descriptor file(fd);
   if (file.get() < 0) {
-    if (exists && (errno == EACCES || errno == EPERM)) return RewriteInPlace(target, contents);
+    if (exists && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+      return RewriteInPlace(target, contents);
+    }
     return false;
   }
   if (exists) {
-    // The replacement keeps the permission bits (a private 0600 log stays
-    // private) and, where we may set it, the owner.
-    ::fchmod(file.get(), old.st_mode & 07777);
+    // The replacement keeps the group (a folder shared by a group stays
+    // writable to the others in it) where the user belongs to it, the owner
+    // where we may set it, and then the permission bits (a private 0600 log
+    // stays private), set last as a change of owner clears some of them.
     if (::geteuid() == 0) {
       [[maybe_unused]] const int ignored = ::fchown(file.get(), old.st_uid, old.st_gid);
+    } else if (old.st_gid != ::getegid()) {
+      [[maybe_unused]] const int ignored = ::fchown(file.get(), static_cast<uid_t>(-1), old.st_gid);
     }
+    ::fchmod(file.get(), old.st_mode & 07777);
   }
   bool ok = WriteAllAt(file.get(), contents, 0) && ::fsync(file.get()) == 0;
   ok = file.Close() && ok;
   if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    // Only the file this call made.
     ::unlink(temporary.c_str());
     return false;
   }
@@ -146,7 +232,9 @@ bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
 }
 
 bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  const std::string target = FinalTarget(path);
+  if (target.empty()) return false;
+  Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat status {};
   if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
       static_cast<uint64_t>(status.st_size) < offset + bytes.size()) {
@@ -158,5 +246,21 @@ bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view 
   // Only the data need reach the disk: the file's size does not change.
   return WriteAllAt(file.get(), bytes, offset) && ::fdatasync(file.get()) == 0 && file.Close();
 }
+
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  const std::string prefixes[] = {std::string(kAppTitle) + ".ini" + kTemporaryMark,
+                                  std::string(kAppTitle) + ".log" + kTemporaryMark};
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    for (const std::string& prefix : prefixes) {
+      if (name.compare(0, prefix.size(), prefix) == 0) ::unlink((folder + name).c_str());
+    }
+  }
+  ::closedir(listing);
+}
+
+void SetRewriteStepHookForTesting(RewriteStepHook hook) { g_rewrite_step_hook = hook; }
 
 }  // namespace kestrova::posix

@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/posix/posix_files.h"
 #include "version.h"
 
 namespace kestrova::posix {
@@ -36,38 +35,123 @@ std::string PasswordHome() {
 
 enum class Lock { kTaken, kHeld, kFailed };
 
-// Locks `path` (a folder or a file, created when `create`) for the life of
-// the process. The descriptor is never closed: the kernel frees the lock on
-// any exit. Close-on-exec: a browser started from here must not inherit it.
-Lock LockPath(const std::string& path, bool create) {
-  const int fd = create ? ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
-                        : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Lock::kFailed;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::kTaken;
-  const bool held = errno == EWOULDBLOCK;
-  ::close(fd);
-  return held ? Lock::kHeld : Lock::kFailed;
+// The lock files held for the life of the process. The descriptors are never
+// closed: the kernel frees the locks on any exit.
+struct HeldLock {
+  dev_t device;
+  ino_t inode;
+};
+std::vector<HeldLock>& HeldLocks() {
+  static std::vector<HeldLock> held;
+  return held;
 }
 
-// One copy per user, whatever $XDG_RUNTIME_DIR or $HOME say: the runtime
-// folder the login manager makes for this user when there is one, else the
-// per-user data folder in the home the password database names.
-Lock ClaimForUser() {
+// Locks the file open on `fd` and keeps it; closes it when that fails. A
+// file this process already holds counts as taken: a second lock on it, by
+// another path (the per-user folder may be the files' folder), would fail
+// against the first.
+Lock LockOpenFile(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return Lock::kFailed;
+  }
+  for (const HeldLock& held : HeldLocks()) {
+    if (held.device == status.st_dev && held.inode == status.st_ino) {
+      ::close(fd);
+      return Lock::kTaken;
+    }
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return held ? Lock::kHeld : Lock::kFailed;
+  }
+  HeldLocks().push_back({status.st_dev, status.st_ino});
+  return Lock::kTaken;
+}
+
+// Locks the lock file `path`, made when missing. It is opened for writing,
+// so only someone who may write there can hold it, never one who can merely
+// read the folder. A new one is private, except in a folder others may write
+// too (shared by a group): whoever may write the files there may take it.
+// Close-on-exec: a browser started from here must not inherit it.
+Lock LockFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    struct stat folder {};
+    if (::stat(FolderOf(path).c_str(), &folder) == 0) {
+      const mode_t shared =
+          ((folder.st_mode & S_IWGRP) ? 0060 : 0) | ((folder.st_mode & S_IWOTH) ? 0006 : 0);
+      if (shared != 0) ::fchmod(fd, 0600 | shared);
+    }
+  } else if (errno == EEXIST) {
+    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  }
+  if (fd < 0) return Lock::kFailed;
+  return LockOpenFile(fd);
+}
+
+// Makes each missing folder of `folder` private to the user (0700), as the
+// per-user data folder should be.
+void MakePrivateFolders(const std::string& folder) {
+  for (size_t end = folder.find('/', 1); end != std::string::npos;
+       end = folder.find('/', end + 1)) {
+    ::mkdir(folder.substr(0, end).c_str(), 0700);
+  }
+  ::mkdir(folder.c_str(), 0700);
+}
+
+}  // namespace
+
+std::string UserLockPath() {
+  // The runtime folder the login manager makes for this user, when there is
+  // one that is truly the user's.
   const std::string runtime = "/run/user/" + std::to_string(::getuid());
   struct stat status {};
   if (::lstat(runtime.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
       status.st_uid == ::getuid()) {
-    return LockPath(runtime + "/" + kAppTitle + ".lock", true);
+    return runtime + "/" + kAppTitle + ".lock";
   }
+  // Else the data folder in the home the password database names.
   const std::string home = PasswordHome();
-  if (home.empty()) return Lock::kFailed;
+  if (home.empty()) return "";
   const std::string folder = home + "/.local/share/" + kAppTitle;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return LockPath(folder, false);
+  MakePrivateFolders(folder);
+  return folder + "/" + kAppTitle + ".lock";
 }
 
-}  // namespace
+bool ClaimLocks(const std::string& data_folder, const std::string& user_lock_path) {
+  // The files' own folder: two processes never write the same files, be
+  // they two users' or one user's with different environments.
+  Lock files = LockFile(data_folder + kAppTitle + ".lock");
+  if (files == Lock::kFailed) {
+    // A folder that takes no new file (a read-only program folder holding
+    // writable files of ours): the files themselves, opened for writing, as
+    // they are rewritten in place there and so stay the same files.
+    for (const char* extension : {".ini", ".log"}) {
+      const std::string path = data_folder + kAppTitle + extension;
+      const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+      if (fd >= 0) {
+        files = LockOpenFile(fd);
+        break;
+      }
+    }
+  }
+  if (files == Lock::kHeld) return false;
+  // One copy per user. Where no such lock can be had at all (no home that
+  // can be written) the folder's lock still keeps the files to one writer;
+  // where neither can be had, nothing of ours can be written either, and the
+  // program runs on without saving (it says so).
+  if (!user_lock_path.empty() && LockFile(user_lock_path) == Lock::kHeld) return false;
+  // The one writer of the files may clear what a killed writer left.
+  if (files == Lock::kTaken) RemoveStaleTemporaries(data_folder);
+  return true;
+}
+
+bool ClaimSingleInstance(const std::string& data_folder) {
+  return ClaimLocks(data_folder, UserLockPath());
+}
 
 std::vector<std::string> UserDataFolders() {
   const auto without_final_slashes = [](std::string path) {
@@ -100,17 +184,6 @@ std::string ConfigHome() {
   const char* home = std::getenv("HOME");
   const std::string base = home && home[0] != '\0' ? home : PasswordHome();
   return base.empty() ? "" : base + "/.config";
-}
-
-bool ClaimSingleInstance(const std::string& data_folder) {
-  // The files' own folder: two processes never write the same files, be
-  // they two users' or one user's with different environments. A lock that
-  // cannot be taken here lets no second writer in.
-  if (LockPath(data_folder, false) != Lock::kTaken) return false;
-  // One copy per user. Where no such lock can be had at all (no runtime
-  // folder, a home that cannot be written) the folder's lock still keeps
-  // the files to one writer.
-  return ClaimForUser() != Lock::kHeld;
 }
 
 }  // namespace kestrova::posix

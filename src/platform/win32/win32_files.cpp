@@ -2,7 +2,12 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <cwchar>
+#include <random>
 #include <string>
+
+#include "version.h"
 
 namespace kestrova::win32 {
 namespace {
@@ -80,7 +85,15 @@ std::wstring FinalTarget(const std::wstring& path) {
 }
 
 // For a writable file in a folder that takes no new files: the file is
-// rewritten from its first changed byte.
+// rewritten in place, so that a kill between any two steps, or a full disk,
+// leaves it reading as the old records or the new ones (the files change
+// only at their tail): the room for the new size is reserved first, without
+// changing the file's size or bytes; the whole changed tail is written in
+// one call, and where the file shrinks the bytes past the new end are
+// overwritten in that call with blanks ending in a line end, so the file
+// reads as the new records followed by blank space; it is flushed, and only
+// then cut to its new size. A write that fails half way puts the old bytes
+// back, which need no new room.
 bool RewriteInPlace(const std::wstring& path, std::string_view contents) {
   Handle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -88,11 +101,52 @@ bool RewriteInPlace(const std::wstring& path, std::string_view contents) {
   if (!file.valid() || !ReadAll(file.get(), old)) return false;
   size_t same = 0;
   while (same < old.size() && same < contents.size() && old[same] == contents[same]) ++same;
+  if (same == old.size() && same == contents.size()) return file.Close();
+
+  if (contents.size() > old.size()) {
+    FILE_ALLOCATION_INFO room{};
+    room.AllocationSize.QuadPart = static_cast<LONGLONG>(contents.size());
+    // A file system that cannot reserve still gets the write, undone on failure.
+    if (!SetFileInformationByHandle(file.get(), FileAllocationInfo, &room, sizeof room) &&
+        GetLastError() != ERROR_NOT_SUPPORTED && GetLastError() != ERROR_INVALID_PARAMETER) {
+      return false;
+    }
+  }
+  std::string tail(contents.substr(same));
+  if (contents.size() < old.size()) {
+    std::string blank(old.size() - contents.size(), ' ');
+    blank.back() = '\n';
+    tail += blank;
+  }
   LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(contents.size());
-  return WriteAllAt(file.get(), contents.substr(same), same) &&
-         SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.get()) &&
-         FlushFileBuffers(file.get()) && file.Close();
+  if (!WriteAllAt(file.get(), tail, same) || !FlushFileBuffers(file.get())) {
+    end.QuadPart = static_cast<LONGLONG>(old.size());
+    if (WriteAllAt(file.get(), std::string_view(old).substr(same), same) &&
+        SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) {
+      SetEndOfFile(file.get());
+    }
+    return false;
+  }
+  if (contents.size() < old.size()) {
+    end.QuadPart = static_cast<LONGLONG>(contents.size());
+    if (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()) ||
+        !FlushFileBuffers(file.get())) {
+      return false;  // the new records, and blank space after them
+    }
+  }
+  return file.Close();
+}
+
+// A name for a temporary file beside `target` that no other process uses:
+// this process's id and a random number.
+std::wstring TemporaryName(const std::wstring& target) {
+  static std::mt19937_64 random{
+      std::random_device{}() ^ (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+  wchar_t suffix[48];
+  swprintf(suffix, 48, L".tmp-%lu-%08llx", static_cast<unsigned long>(GetCurrentProcessId()),
+           static_cast<unsigned long long>(random() & 0xffffffffu));
+  return target + suffix;
 }
 
 }  // namespace
@@ -106,14 +160,20 @@ bool ReplaceWholeFile(const std::wstring& path, std::string_view contents) {
     // A read-only file stays as it is, as an append to it would fail.
     return false;
   }
-  const std::wstring temporary = target + L".tmp";
-  Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Created new under a name of its own: nothing of another process's is
+  // removed or reused.
+  std::wstring temporary;
+  HANDLE made = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 8 && made == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = TemporaryName(target);
+    made = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  Handle file(made);
   if (!file.valid()) {
-    // Refused in a folder that takes no new files; something else by the
-    // temporary file's name is a failure of its own.
-    const bool refused = GetLastError() == ERROR_ACCESS_DENIED &&
-                         GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES;
+    // Refused in a folder that takes no new files.
+    const bool refused = GetLastError() == ERROR_ACCESS_DENIED;
     return exists && refused && RewriteInPlace(target, contents);
   }
   bool ok = WriteAllAt(file.get(), contents, 0) && FlushFileBuffers(file.get());
@@ -123,7 +183,7 @@ bool ReplaceWholeFile(const std::wstring& path, std::string_view contents) {
   // Write-through returns only when the move itself is on disk.
   ok = ok && MoveFileExW(temporary.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!ok) DeleteFileW(temporary.c_str());
+  if (!ok) DeleteFileW(temporary.c_str());  // only the file this call made
   return ok;
 }
 
@@ -139,6 +199,19 @@ bool OverwriteFileAt(const std::wstring& path, uint64_t offset, std::string_view
     return false;
   }
   return WriteAllAt(file.get(), bytes, offset) && FlushFileBuffers(file.get()) && file.Close();
+}
+
+void RemoveStaleTemporaries(const std::wstring& folder) {
+  const std::wstring title(kAppTitle, kAppTitle + std::char_traits<char>::length(kAppTitle));
+  for (const wchar_t* extension : {L".ini", L".log"}) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + title + extension + L".tmp-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do {
+      DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
 }
 
 }  // namespace kestrova::win32

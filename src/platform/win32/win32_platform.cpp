@@ -282,8 +282,24 @@ class Win32Platform final : public Platform {
     // One copy per user session: the name is the same whatever the environment says.
     const std::wstring title = Widen(kAppTitle);
     if (!ClaimName(L"Local\\" + title + L".SingleInstance")) return false;
-    // And one writer of the files in the folder, across sessions and users.
-    return ClaimName(L"Global\\" + title + L".Folder." + FolderKey(Widen(data_folder)));
+    // And one writer of the files in the folder, across sessions and users:
+    // a lock file there, opened for writing and shared with no one, which
+    // only someone who may write there can hold. It goes when the last
+    // handle closes, on any exit.
+    const std::wstring folder = Widen(data_folder);
+    const HANDLE lock = CreateFileW((folder + title + L".lock").c_str(),
+                                    GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (lock != INVALID_HANDLE_VALUE) {
+      // The handle stays open for the process's life. The one writer of
+      // the files may clear what a killed writer left.
+      win32::RemoveStaleTemporaries(folder);
+      return true;
+    }
+    if (GetLastError() == ERROR_SHARING_VIOLATION) return false;
+    // A folder that takes no new file (writable files in a read-only
+    // program folder): a name for the folder instead.
+    return ClaimName(L"Global\\" + title + L".Folder." + FolderKey(folder));
   }
 
   // A value in the user's Run key naming this executable, quoted so a path
