@@ -37,8 +37,10 @@ int32_t RoundToInt32(double value);
 
 // The number at the start of `text`: blanks, tabs and line feeds anywhere
 // are skipped; a sign, digits, a full stop, an exponent (1e3), or a whole
-// number after &H (hexadecimal) or &O (octal); reading stops at the first
-// character that cannot continue it. A text without a number is 0.
+// number after &H (hexadecimal) or &O (octal), taken as a 16-bit or 32-bit
+// pattern by the width it fits unless a type suffix follows it ("&" 32-bit,
+// "%" 16-bit); reading stops at the first character that cannot continue
+// it. A text without a number is 0.
 double NumericValue(std::string_view text);
 
 // `text` as a number when it is one as a whole (blanks around it allowed;
