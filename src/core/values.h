@@ -64,6 +64,10 @@ std::string DateTimeLiteral(DateTime value);
 // "1999-08-23 04:32:37" or "1999-08-24". ConversionError when it is not one.
 DateTime ParseDateTimeLiteral(std::string_view inside);
 
+// The same check without the conversion, for a reader that has no use for
+// the value.
+void CheckDateTimeLiteral(std::string_view inside);
+
 // --- Fields ----------------------------------------------------------------
 
 // Reads comma-separated fields from a text: blanks around fields are
