@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/values.h"
+#include "files/session_log.h"
 #include "platform/platform.h"
 #include "stats/stats.h"
 #include "support/fake_platform.h"
@@ -307,6 +308,44 @@ TEST_F(LogScanTest, PartsOfAnySizeGiveTheFiguresOfTheWholeLog) {
   }
   // The same through the file, read in its own parts.
   EXPECT_EQ(ScanLog(log), whole);
+}
+
+// A line in the writer's own layout is read at its fixed places; a blank
+// before it sends it through the field reader instead. Both must agree, on
+// lines that read and on lines that are a byte away from reading.
+TEST(SessionRecordTest, TheWrittenLayoutReadsAsTheFieldReaderReadsIt) {
+  const struct {
+    const char* line;
+    bool reads;
+  } cases[] = {
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:02:03:04\"", true},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"99:23:59:59\"", true},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:02:03:04\"junk, \"x\"", true},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01x02:03:04\"", true},  // between fields
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:0x:03:04\"", false},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:02:03:04", false},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:02\"03:04\"", false},
+      {"#2026-02-29 12:00:00#,#2026-03-10 11:00:00#,\"01:02:03:04\"", false},  // no such day
+      {"#2026-03-07 12:00:00#,#2026-03-10 24:00:00#,\"01:02:03:04\"", false},  // last seen
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00 00#,\"01:02:03:04\"", false},
+      {"#2026-03-07 12:00:00#,#2026-03-10#,\"01:02:03:04\"", true},  // midnight, shorter
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"100:02:03:04\"", true},
+      {"#2026-03-07 12:00:00#;#2026-03-10 11:00:00#,\"01:02:03:04\"", false},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,01:02:03:04 ", true},  // unquoted
+  };
+  for (const auto& c : cases) {
+    for (const LastSeen mode : {LastSeen::kRead, LastSeen::kChecked}) {
+      const auto fixed = ReadSessionRecord(c.line, mode);
+      const auto by_fields = ReadSessionRecord(" " + std::string(c.line), mode);
+      ASSERT_EQ(fixed.has_value(), c.reads) << c.line;
+      ASSERT_EQ(by_fields.has_value(), c.reads) << c.line;
+      if (!c.reads) continue;
+      EXPECT_EQ(fixed->start, by_fields->start) << c.line;
+      EXPECT_EQ(fixed->last_seen, by_fields->last_seen) << c.line;
+      EXPECT_EQ(fixed->seconds, by_fields->seconds) << c.line;
+      EXPECT_EQ(fixed->last_seen == 0, mode == LastSeen::kChecked) << c.line;
+    }
+  }
 }
 
 TEST_F(LogScanTest, ALineIsReadByItsFirstBytesOnly) {
