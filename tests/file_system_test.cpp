@@ -8,8 +8,14 @@
 #include <string>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile  // the platform's member, not the system's macro
+
+#include "platform/win32/win32_paths.h"
+#else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "files/file_text.h"
@@ -25,6 +31,14 @@ constexpr char kSeparator[] = "\\";
 #else
 constexpr char kSeparator[] = "/";
 #endif
+
+bool RemoveEmptyFolder(const std::string& folder) {
+#ifdef _WIN32
+  return RemoveDirectoryW(win32::FilePath(folder).c_str()) != 0;
+#else
+  return rmdir(folder.c_str()) == 0;
+#endif
+}
 
 class FileSystemTest : public testing::Test {
  protected:
@@ -107,14 +121,21 @@ TEST_F(FileSystemTest, NarrowNamesMeanWhatThePlatformsFileCallsTakeThemFor) {
     std::string text;
     EXPECT_EQ(ReadWholeFile(path, text), FileRead::kRead) << path;
     EXPECT_EQ(text, "aBc\r\n") << path;
-    InputFile in(path);
-    std::string tail(3, '\0');
-    EXPECT_TRUE(in.ReadAt(2, tail)) << path;
-    EXPECT_EQ(tail, "c\r\n") << path;
+    {
+      // Closed before the removal: Windows removes an open file only at its close.
+      InputFile in(path);
+      std::string tail(3, '\0');
+      EXPECT_TRUE(in.ReadAt(2, tail)) << path;
+      EXPECT_EQ(tail, "c\r\n") << path;
+    }
     EXPECT_TRUE(RemoveFile(path)) << path;
     EXPECT_FALSE(PathExists(path)) << path;
-    // Nothing else was left in the folder.
-    EXPECT_TRUE(std::filesystem::is_empty(c.folder)) << c.folder;
+    // Nothing else was left: each folder on the way goes, as only an empty
+    // one can. (The C++ library's own calls do not reach a long path.)
+    for (std::string folder = c.folder; folder.size() > folder_.folder().size();
+         folder.erase(folder.find_last_of(kSeparator, folder.size() - 2) + 1)) {
+      EXPECT_TRUE(RemoveEmptyFolder(folder)) << folder;
+    }
   }
 }
 
