@@ -1,6 +1,6 @@
 // The statistics window scans the whole log when it is created, at start-up
-// and on Recompute. The largest log the 16-bit counts can take, 32,767
-// records, should scan in well under 10 ms with the real clock.
+// and on Recompute. A log of 32,767 records (a boot a day for ninety years)
+// should scan in at most 2 ms with the real clock.
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,14 @@
 #include <string>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile  // the platform's member, not the system's macro
+
+#include "platform/win32/win32_paths.h"
+#else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "files/file_text.h"
@@ -25,6 +31,14 @@ constexpr char kSeparator[] = "\\";
 #else
 constexpr char kSeparator[] = "/";
 #endif
+
+bool RemoveEmptyFolder(const std::string& folder) {
+#ifdef _WIN32
+  return RemoveDirectoryW(win32::FilePath(folder).c_str()) != 0;
+#else
+  return rmdir(folder.c_str()) == 0;
+#endif
+}
 
 class FileSystemTest : public testing::Test {
  protected:
@@ -79,21 +93,50 @@ TEST_F(FileSystemTest, CreateFoldersMakesEachMissingFolderInTurn) {
   EXPECT_FALSE(CreateFolders(""));
 }
 
+// A name outside plain ASCII, and a path longer than the classic Windows
+// limit of 260 characters: the layer and the platform's writers must agree.
 TEST_F(FileSystemTest, NarrowNamesMeanWhatThePlatformsFileCallsTakeThemFor) {
-  const std::string name = CafeInNarrowText();
-  if (name.empty()) GTEST_SKIP() << "the narrow code page has no form for this name";
-  const std::string folder = PathOf(name) + kSeparator + name + kSeparator;
-  ASSERT_TRUE(CreateFolders(folder));
-  // The platform's own writer finds the folder by the same name...
-  ASSERT_TRUE(CurrentPlatform().ReplaceFile(folder + name + ".log", "abc\r\n"));
-  // ...and what it wrote is read back by it.
-  EXPECT_TRUE(IsRegularFile(folder + name + ".log"));
-  EXPECT_TRUE(CanOpenForUpdate(folder + name + ".log"));
-  std::string text;
-  EXPECT_EQ(ReadWholeFile(folder + name + ".log", text), FileRead::kRead);
-  EXPECT_EQ(text, "abc\r\n");
-  EXPECT_TRUE(RemoveFile(folder + name + ".log"));
-  EXPECT_FALSE(PathExists(folder + name + ".log"));
+  const std::string cafe = CafeInNarrowText();
+  const std::string long_name(100, 'n');
+  const struct {
+    std::string folder, name;
+  } cases[] = {
+      {PathOf(cafe) + kSeparator + cafe + kSeparator, cafe},
+      {PathOf(long_name) + kSeparator + long_name + kSeparator + long_name + kSeparator,
+       "Kestrova"},
+  };
+  for (const auto& c : cases) {
+    if (c.name.empty()) continue;  // the narrow code page has no form for it
+    const std::string path = c.folder + c.name + ".log";
+    ASSERT_TRUE(CreateFolders(c.folder)) << c.folder;
+    EXPECT_TRUE(IsFolder(c.folder)) << c.folder;
+    EXPECT_TRUE(CanCreateFileIn(c.folder)) << c.folder;
+    // The platform's own writer finds the folder by the same name...
+    ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "abc\r\n")) << path;
+    ASSERT_TRUE(CurrentPlatform().OverwriteFileAt(path, 1, "B")) << path;
+    // ...and what it wrote is read back by it.
+    EXPECT_TRUE(IsRegularFile(path)) << path;
+    EXPECT_TRUE(CurrentPlatform().IsNormalFile(path)) << path;
+    EXPECT_TRUE(CanOpenForUpdate(path)) << path;
+    std::string text;
+    EXPECT_EQ(ReadWholeFile(path, text), FileRead::kRead) << path;
+    EXPECT_EQ(text, "aBc\r\n") << path;
+    {
+      // Closed before the removal: Windows removes an open file only at its close.
+      InputFile in(path);
+      std::string tail(3, '\0');
+      EXPECT_TRUE(in.ReadAt(2, tail)) << path;
+      EXPECT_EQ(tail, "c\r\n") << path;
+    }
+    EXPECT_TRUE(RemoveFile(path)) << path;
+    EXPECT_FALSE(PathExists(path)) << path;
+    // Nothing else was left: each folder on the way goes, as only an empty
+    // one can. (The C++ library's own calls do not reach a long path.)
+    for (std::string folder = c.folder; folder.size() > folder_.folder().size();
+         folder.erase(folder.find_last_of(kSeparator, folder.size() - 2) + 1)) {
+      EXPECT_TRUE(RemoveEmptyFolder(folder)) << folder;
+    }
+  }
 }
 
 TEST_F(FileSystemTest, OpeningForUpdateNeitherCreatesNorTruncates) {
@@ -105,12 +148,26 @@ TEST_F(FileSystemTest, OpeningForUpdateNeitherCreatesNorTruncates) {
   EXPECT_FALSE(PathExists(PathOf("none.ini")));
   EXPECT_FALSE(CanOpenForUpdate(folder_.folder()));
 
-  // The probe, by contrast, empties what is there.
-  EXPECT_TRUE(CreateEmptyFile(PathOf("kept.ini")));
-  EXPECT_EQ(ReadBytes(PathOf("kept.ini")), "");
-  EXPECT_FALSE(CreateEmptyFile(PathOf("none") + kSeparator + "probe"));
   EXPECT_TRUE(RemoveFile(PathOf("kept.ini")));
   EXPECT_FALSE(RemoveFile(PathOf("kept.ini")));
+}
+
+TEST_F(FileSystemTest, TheCheckForANewFileLeavesNothingBehind) {
+  WriteBytes(PathOf("kept.ini"), "30\r\n");
+  for (const std::string& folder : {folder_.folder(), folder_.path().string()}) {
+    EXPECT_TRUE(CanCreateFileIn(folder)) << folder;
+  }
+  EXPECT_EQ(ReadBytes(PathOf("kept.ini")), "30\r\n");
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    EXPECT_EQ(entry.path().filename(), "kept.ini");
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);
+  // No folder there, or a file in its place.
+  EXPECT_FALSE(CanCreateFileIn(PathOf("none") + kSeparator));
+  EXPECT_FALSE(CanCreateFileIn(PathOf("kept.ini") + kSeparator));
+  EXPECT_FALSE(CanCreateFileIn(PathOf("kept.ini") + kSeparator + "sub" + kSeparator));
 }
 
 TEST_F(FileSystemTest, InputFileReadsAtAnOffsetAndToTheEnd) {

@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/values.h"
+#include "files/session_log.h"
 #include "platform/platform.h"
 #include "stats/stats.h"
 #include "support/fake_platform.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace kestrova {
 
@@ -239,19 +248,163 @@ TEST_F(LogScanTest, AByteOrderMarkIsNoPartOfTheFirstRecord) {
   EXPECT_EQ(ScanLog("\xEF\xBB\xBF" + log).all_count, 2);
 }
 
-TEST_F(LogScanTest, ACountPassing32767EndsTheScanKeepingThatRecordsSeconds) {
+TEST_F(LogScanTest, EveryRecordCountsPast16Bits) {
+  // 40,001 boots six hours apart, the newest last: 28 of them in the last 7
+  // days and 120 in the last 30, each of those up an hour, the rest a minute.
+  const DateTime now = ToDateTime(kNow);
+  constexpr int kRecords = 40001;
   std::string log;
-  for (int i = 0; i < 32767; ++i) log += Record("#2026-03-09 12:00:00#", "00:00:00:01");
-  log += Record("#2026-03-09 12:00:00#", "00:00:01:40");  // its count does not fit
-  log += Record("#2026-03-09 12:00:00#", "00:00:00:05");  // never read
-  EXPECT_EQ(ScanLog(log), (PeriodTotals{.short_total = 32767,
-                                        .long_total = 32767,
-                                        .all_total = 32767 + 100,
-                                        .short_count = 32767,
-                                        .long_count = 32767,
-                                        .all_count = 32767,
-                                        .oldest_age = 1}));
+  for (int i = 0; i < kRecords; ++i) {
+    const int k = kRecords - i;  // the newest has k = 1, three hours old
+    log +=
+        Record(DateTimeLiteral(now - k * 0.25 + 0.125), k <= 120 ? "00:01:00:00" : "00:00:01:00");
+  }
+  const PeriodTotals expected{.short_total = 28 * 3600,
+                              .long_total = 120 * 3600,
+                              .all_total = 120 * 3600 + (kRecords - 120) * 60,
+                              .short_count = 28,
+                              .long_count = 120,
+                              .all_count = kRecords,
+                              .oldest_age = 10000};  // 10,000.125 days
+  EXPECT_EQ(ScanLog(log), expected);
+  EXPECT_EQ(AverageUpTimeText(), DurationText(expected.all_total / kRecords));
+  PeriodTotals from_text;
+  ScanLogText(
+      log, 7, 30, [&] { return now; }, from_text);
+  EXPECT_EQ(from_text, expected);
 }
+
+// A log handed over in parts of any size reads as the whole of it: lines cut
+// anywhere, a CR LF or a byte-order mark split between parts, a last line
+// without a line end.
+TEST_F(LogScanTest, PartsOfAnySizeGiveTheFiguresOfTheWholeLog) {
+  const DateTime now = ToDateTime(kNow);
+  const auto scan = [&](std::string_view text, size_t part_bytes) {
+    PeriodTotals totals;
+    LogScan scan(
+        7, 30, [&] { return now; }, totals);
+    bool going = true;
+    for (size_t at = 0; going && at < text.size(); at += part_bytes) {
+      going = scan.Add(text.substr(at, part_bytes));
+    }
+    if (going) scan.Finish();
+    return totals;
+  };
+  const std::string log = "\xEF\xBB\xBF" + Record("#2026-03-07 12:00:00#", "00:00:01:00") +
+                          "junk\r\n\r\n  \n" + Record("#2026-02-27#", "00:00:02:00") +
+                          "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"00:00:00:05\"\r" +
+                          "#2026-03-01 12:00:00#,#2026-03-10 11:00:00#,\"00:00:00:07\"\n" +
+                          "#2026-03-08 12:00:00#,#2026-03-10 11:00:00#,\"00:00:00:09\"";
+  const PeriodTotals whole{.short_total = 74,
+                           .long_total = 201,
+                           .all_total = 201,
+                           .short_count = 3,
+                           .long_count = 5,
+                           .all_count = 5,
+                           .oldest_age = 12};
+  EXPECT_EQ(scan(log, log.size()), whole);
+  for (size_t part_bytes : {1, 2, 3, 4, 5, 58, 59, 60, 61, 64}) {
+    EXPECT_EQ(scan(log, part_bytes), whole) << part_bytes << "-byte parts";
+  }
+  // The same through the file, read in its own parts.
+  EXPECT_EQ(ScanLog(log), whole);
+}
+
+// A line in the writer's own layout is read at its fixed places; a blank
+// before it sends it through the field reader instead. Both must agree, on
+// lines that read and on lines that are a byte away from reading.
+TEST(SessionRecordTest, TheWrittenLayoutReadsAsTheFieldReaderReadsIt) {
+  const struct {
+    const char* line;
+    bool reads;
+  } cases[] = {
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:02:03:04\"", true},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"99:23:59:59\"", true},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:02:03:04\"junk, \"x\"", true},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01x02:03:04\"", true},  // between fields
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:0x:03:04\"", false},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:02:03:04", false},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"01:02\"03:04\"", false},
+      {"#2026-02-29 12:00:00#,#2026-03-10 11:00:00#,\"01:02:03:04\"", false},  // no such day
+      {"#2026-03-07 12:00:00#,#2026-03-10 24:00:00#,\"01:02:03:04\"", false},  // last seen
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00 00#,\"01:02:03:04\"", false},
+      {"#2026-03-07 12:00:00#,#2026-03-10#,\"01:02:03:04\"", true},  // midnight, shorter
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"100:02:03:04\"", true},
+      {"#2026-03-07 12:00:00#;#2026-03-10 11:00:00#,\"01:02:03:04\"", false},
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,01:02:03:04 ", true},  // unquoted
+  };
+  for (const auto& c : cases) {
+    for (const LastSeen mode : {LastSeen::kRead, LastSeen::kChecked}) {
+      const auto fixed = ReadSessionRecord(c.line, mode);
+      const auto by_fields = ReadSessionRecord(" " + std::string(c.line), mode);
+      ASSERT_EQ(fixed.has_value(), c.reads) << c.line;
+      ASSERT_EQ(by_fields.has_value(), c.reads) << c.line;
+      if (!c.reads) continue;
+      EXPECT_EQ(fixed->start, by_fields->start) << c.line;
+      EXPECT_EQ(fixed->last_seen, by_fields->last_seen) << c.line;
+      EXPECT_EQ(fixed->seconds, by_fields->seconds) << c.line;
+      EXPECT_EQ(fixed->last_seen == 0, mode == LastSeen::kChecked) << c.line;
+    }
+  }
+}
+
+TEST_F(LogScanTest, ALineIsReadByItsFirstBytesOnly) {
+  const std::string record = Record("#2026-03-07 12:00:00#", "00:00:01:00");
+  const std::string tail(LogScan::kLongestLine, 'x');
+  // What follows a record on its line is not read, however long, and a line
+  // of junk longer than any record costs only itself.
+  const std::string log =
+      record.substr(0, record.size() - 2) + tail + "\r\n" + tail + tail + "\r\n" + record;
+  EXPECT_EQ(ScanLog(log).all_count, 2);
+  EXPECT_EQ(ScanLog(log).all_total, 120);
+}
+
+#ifdef __linux__
+// The peak memory of a child process that scans the log, above what it held
+// before: the kernel's high-water mark is reset to the present first.
+TEST_F(LogScanTest, AHugeLogIsScannedInBoundedMemory) {
+  // 2 GB of holes (one line of zero bytes), then one record.
+  const std::string path = (folder_.path() / "Kestrova.log").string();
+  const std::string record = "\r\n" + Record("#2026-03-07 12:00:00#");
+  {
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const off_t holes = off_t{2} << 30;
+    ASSERT_EQ(ftruncate(fd, holes), 0);
+    ASSERT_EQ(pwrite(fd, record.data(), record.size(), holes), static_cast<ssize_t>(record.size()));
+    close(fd);
+  }
+  const auto status_kb = [](const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    }
+    return -1L;
+  };
+  int results[2];
+  ASSERT_EQ(pipe(results), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const long before = status_kb("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const PeriodTotals totals = Scan();
+    const long growth = status_kb("VmHWM:") - before;
+    const long report[2] = {static_cast<long>(totals.all_count), growth};
+    _exit(write(results[1], report, sizeof report) == sizeof report ? 0 : 1);
+  }
+  close(results[1]);
+  long report[2] = {-1, -1};
+  const ssize_t got = read(results[0], report, sizeof report);
+  close(results[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(got, static_cast<ssize_t>(sizeof report));
+  EXPECT_EQ(report[0], 1);
+  EXPECT_LT(report[1], 8 * 1024) << "peak memory grew by " << report[1] << " kB";
+}
+#endif
 
 TEST_F(LogScanTest, AnOldestAgeOf32767AndAHalfDaysEndsTheScan) {
   ReportDays = {7, 32767};

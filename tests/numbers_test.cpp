@@ -123,6 +123,47 @@ TEST(NumericValueTest, LeadingNumberRule) {
   EXPECT_FALSE(std::signbit(NumericValue("-0")));
 }
 
+TEST(NumericValueTest, ATypeSuffixSetsTheWidthOfAHexadecimalOrOctalNumber) {
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {
+      // "&" reads the pattern as 32 bits wide.
+      {"&HFFFF&", 65535},
+      {"&H8000&", 32768},
+      {"&H7FFF&", 32767},
+      {"&H7FFFFFFF&", 2147483647},
+      {"&H80000000&", -2147483648.0},
+      {"&HFFFFFFFF&", -1},
+      {"&H100000000&", 4294967296.0},  // past 32 bits it keeps its value
+      {"&O177777&", 65535},
+      {"&O37777777777&", -1},
+      {"&hffff&", 65535},
+      {" & H F F F F & ", 65535},  // blanks are skipped before the suffix too
+      // "%" keeps 16 bits; a pattern that does not fit them is read by its width.
+      {"&HFFFF%", -1},
+      {"&H8000%", -32768},
+      {"&O177777%", -1},
+      {"&H10000%", 65536},
+      // The suffix ends the number; without digits there is no suffix to read.
+      {"&HFFFF&7", 65535},
+      {"&HFFFF&&", 65535},
+      {"&H&", 0},
+      {"&O%", 0},
+      // Decimal numbers take no suffix.
+      {"65535&", 65535},
+      {"12%", 12},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumericValue(c.text), c.expected) << "text \"" << c.text << "\"";
+  }
+  // As a whole field the suffix is part of the number; a blank before it is not.
+  EXPECT_EQ(ParseNumber("&HFFFF&"), 65535);
+  EXPECT_EQ(ParseNumber(" &H8000% "), -32768);
+  EXPECT_THROW(ParseNumber("&HFFFF &"), ConversionError);
+  EXPECT_THROW(ParseNumber("12&"), ConversionError);
+}
+
 TEST(NumericValueTest, NeverThrowsOnAnyByteSoup) {
   std::string text;
   for (int i = 0; i < 256; ++i) text += static_cast<char>(i);

@@ -56,6 +56,17 @@ CivilTime ToCivilTime(DateTime date_time) {
   return civil;
 }
 
-DateTime Now() { return ToDateTime(CurrentPlatform().LocalNow()); }
+DateTime Now() {
+  // The log scan asks several times per record; the reading changes once a
+  // second, so its conversion is kept until it does.
+  thread_local CivilTime last_reading{};
+  thread_local DateTime last_value = ToDateTime(last_reading);
+  const CivilTime reading = CurrentPlatform().LocalNow();
+  if (!(reading == last_reading)) {
+    last_value = ToDateTime(reading);
+    last_reading = reading;
+  }
+  return last_value;
+}
 
 }  // namespace kestrova

@@ -35,19 +35,15 @@ int DaysInMonth(int year, int month) {
 constexpr int kFirstYear = 100;
 constexpr int kLastYear = 9999;
 
-// Reads `count` decimal digits at `at`; ConversionError on anything else.
+// The number of `count` decimal digits at `at`; -1 when one is no digit.
 int Digits(std::string_view text, size_t at, size_t count) {
   int value = 0;
   for (size_t i = at; i < at + count; ++i) {
-    const char c = text[i];
-    if (c < '0' || c > '9') throw ConversionError("not a date-time literal");
-    value = value * 10 + (c - '0');
+    const int digit = text[i] - '0';
+    if (digit < 0 || digit > 9) return -1;
+    value = value * 10 + digit;
   }
   return value;
-}
-
-void Expect(std::string_view text, size_t at, char c) {
-  if (text[at] != c) throw ConversionError("not a date-time literal");
 }
 
 bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
@@ -85,33 +81,44 @@ std::string DateTimeLiteral(DateTime value) {
   return std::string(buffer, static_cast<size_t>(length));
 }
 
-DateTime ParseDateTimeLiteral(std::string_view inside) {
+namespace {
+
+// The date and time a literal's inside spells, or a ConversionError.
+CivilTime CivilFromLiteral(std::string_view inside) {
   // "1999-08-24" or "1999-08-23 04:32:37", nothing else.
   constexpr size_t kDateLength = 10;
   constexpr size_t kDateTimeLength = 19;
-  if (inside.size() != kDateLength && inside.size() != kDateTimeLength) {
+  const bool with_time = inside.size() == kDateTimeLength;
+  if ((inside.size() != kDateLength && !with_time) || inside[4] != '-' || inside[7] != '-' ||
+      (with_time && (inside[10] != ' ' || inside[13] != ':' || inside[16] != ':'))) {
     throw ConversionError("not a date-time literal");
   }
   CivilTime t;
   t.year = Digits(inside, 0, 4);
-  Expect(inside, 4, '-');
   t.month = Digits(inside, 5, 2);
-  Expect(inside, 7, '-');
   t.day = Digits(inside, 8, 2);
-  if (inside.size() == kDateTimeLength) {
-    Expect(inside, 10, ' ');
+  if (with_time) {
     t.hour = Digits(inside, 11, 2);
-    Expect(inside, 13, ':');
     t.minute = Digits(inside, 14, 2);
-    Expect(inside, 16, ':');
     t.second = Digits(inside, 17, 2);
+  }
+  if (t.year < 0 || t.month < 0 || t.day < 0 || t.hour < 0 || t.minute < 0 || t.second < 0) {
+    throw ConversionError("not a date-time literal");
   }
   if (t.year < kFirstYear || t.year > kLastYear || t.month < 1 || t.month > 12 || t.day < 1 ||
       t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59) {
     throw ConversionError("date-time out of range");
   }
-  return ToDateTime(t);
+  return t;
 }
+
+}  // namespace
+
+DateTime ParseDateTimeLiteral(std::string_view inside) {
+  return ToDateTime(CivilFromLiteral(inside));
+}
+
+void CheckDateTimeLiteral(std::string_view inside) { CivilFromLiteral(inside); }
 
 // --- Fields ----------------------------------------------------------------
 

@@ -44,11 +44,11 @@ class NumberScanner {
       const char kind = Peek();
       if (kind == 'H' || kind == 'h') {
         Take();
-        return SignedByWidth(Whole(16));
+        return Radix(16);
       }
       if (kind == 'O' || kind == 'o') {
         Take();
-        return SignedByWidth(Whole(8));
+        return Radix(8);
       }
       pos_ = amp;  // a lone "&" is no number
       return 0;
@@ -72,11 +72,30 @@ class NumberScanner {
   }
   void Take() { ++pos_; }
 
+  // A hexadecimal or octal number and its type suffix, if any: "&" makes it
+  // a 32-bit value (&HFFFF& is 65535), "%" a 16-bit one as without suffix.
+  double Radix(int base) {
+    const double value = Whole(base);
+    if (digits_ == 0) return value;
+    const char suffix = Peek();
+    if (suffix == '&') {
+      Take();
+      return SignedAs32Bits(value);
+    }
+    if (suffix == '%') Take();
+    return SignedByWidth(value);
+  }
+
   // Hexadecimal and octal numbers are bit patterns of the type they fit:
   // one that fits 16 bits is a 16-bit signed value, one that fits 32 bits a
   // 32-bit signed one, so &HFFFF is -1 and &HFFFFFFFF is -1 too.
   static double SignedByWidth(double value) {
     if (value <= 0xFFFF) return value >= 0x8000 ? value - 0x10000 : value;
+    return SignedAs32Bits(value);
+  }
+
+  // A pattern past 32 bits keeps its value: it is no 32-bit number at all.
+  static double SignedAs32Bits(double value) {
     if (value <= 0xFFFFFFFF) return value >= 0x80000000 ? value - 4294967296.0 : value;
     return value;
   }
@@ -93,15 +112,30 @@ class NumberScanner {
     return value;
   }
 
+  // A decimal number in three phases: the mantissa's digits, the exponent,
+  // and the conversion that tells an out-of-range value by its magnitude.
   double Decimal() {
-    // The digits are gathered without blanks into a buffer that from_chars
-    // reads exactly; from_chars ignores the locale.
-    std::string buffer;
     bool negative = false;
     if (Peek() == '+' || Peek() == '-') {
       negative = Peek() == '-';
       Take();
     }
+    // The digits are gathered without blanks into a buffer that from_chars
+    // reads exactly; from_chars ignores the locale.
+    std::string buffer;
+    if (!Mantissa(buffer)) return 0;
+    const size_t mantissa_end = buffer.size();
+    const int exponent = Exponent();
+    if (exponent != 0) buffer += 'e' + std::to_string(exponent);
+    const double value = InRange(buffer, mantissa_end, exponent);
+    // No negative zero: "-0" is 0 and writes back as " 0 ".
+    return negative ? (value == 0 ? 0.0 : -value) : value;
+  }
+
+  // Appends the digits, and the full stop with the fraction's digits, to
+  // `buffer`. False when there is no digit: then nothing after the sign is
+  // part of the number.
+  bool Mantissa(std::string& buffer) {
     while (IsDigit(Peek())) {
       buffer += Peek();
       ++digits_;
@@ -118,52 +152,53 @@ class NumberScanner {
       }
       if (digits_ == 0) {
         pos_ = point;  // a full stop with no digit on either side
-        return 0;
+        return false;
       }
       buffer += '.';
       buffer += fraction;
     }
-    if (digits_ == 0) return 0;
+    return digits_ > 0;
+  }
 
-    int exponent = 0;
+  // The exponent after E or D (any case), clamped; 0 when there is none. A
+  // letter with no digits after it ("1e", "1e-") is not part of the number.
+  int Exponent() {
     const char marker = Peek();
-    if (marker == 'E' || marker == 'e' || marker == 'D' || marker == 'd') {
-      const size_t before = pos_;
+    if (marker != 'E' && marker != 'e' && marker != 'D' && marker != 'd') return 0;
+    const size_t before = pos_;
+    Take();
+    bool exponent_negative = false;
+    if (Peek() == '+' || Peek() == '-') {
+      exponent_negative = Peek() == '-';
       Take();
-      bool exponent_negative = false;
-      if (Peek() == '+' || Peek() == '-') {
-        exponent_negative = Peek() == '-';
-        Take();
-      }
-      bool exponent_digits = false;
-      while (IsDigit(Peek())) {
-        if (exponent < kExponentClamp) exponent = exponent * 10 + (Peek() - '0');
-        exponent_digits = true;
-        Take();
-      }
-      if (exponent_digits) {
-        if (exponent_negative) exponent = -exponent;
-      } else {
-        pos_ = before;  // "1e" or "1e-": the letter is not part of the number
-      }
     }
-    const size_t mantissa_end = buffer.size();
-    if (exponent != 0) buffer += 'e' + std::to_string(exponent);
+    int exponent = 0;
+    bool exponent_digits = false;
+    while (IsDigit(Peek())) {
+      if (exponent < kExponentClamp) exponent = exponent * 10 + (Peek() - '0');
+      exponent_digits = true;
+      Take();
+    }
+    if (!exponent_digits) {
+      pos_ = before;
+      return 0;
+    }
+    return exponent_negative ? -exponent : exponent;
+  }
 
+  // The magnitude the buffer ("digits.fraction" then any "e" exponent)
+  // spells: infinity when it is too large for a double, 0 when too small.
+  static double InRange(const std::string& buffer, size_t mantissa_end, int exponent) {
     double value = 0;
     const auto result = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-      // Too large or too small for a double: the power of ten of the leading
-      // significant digit tells which.
-      const std::string_view mantissa(buffer.data(), mantissa_end);
-      const size_t point = std::min(mantissa.find('.'), mantissa.size());
-      const size_t lead = mantissa.find_first_not_of("0.");
-      const long order = lead < point ? static_cast<long>(point - lead - 1)
-                                      : static_cast<long>(point) - static_cast<long>(lead);
-      value = order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    // No negative zero: "-0" is 0 and writes back as " 0 ".
-    return negative ? (value == 0 ? 0.0 : -value) : value;
+    if (result.ec != std::errc::result_out_of_range) return value;
+    // The power of ten of the leading significant digit tells which.
+    const std::string_view mantissa(buffer.data(), mantissa_end);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t lead = mantissa.find_first_not_of("0.");
+    const long order = lead < point ? static_cast<long>(point - lead - 1)
+                                    : static_cast<long>(point) - static_cast<long>(lead);
+    return order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
 
   std::string_view text_;

@@ -37,8 +37,10 @@ int32_t RoundToInt32(double value);
 
 // The number at the start of `text`: blanks, tabs and line feeds anywhere
 // are skipped; a sign, digits, a full stop, an exponent (1e3), or a whole
-// number after &H (hexadecimal) or &O (octal); reading stops at the first
-// character that cannot continue it. A text without a number is 0.
+// number after &H (hexadecimal) or &O (octal), taken as a 16-bit or 32-bit
+// pattern by the width it fits unless a type suffix follows it ("&" 32-bit,
+// "%" 16-bit); reading stops at the first character that cannot continue
+// it. A text without a number is 0.
 double NumericValue(std::string_view text);
 
 // `text` as a number when it is one as a whole (blanks around it allowed;
@@ -61,6 +63,10 @@ std::string DateTimeLiteral(DateTime value);
 // The date-time between the number signs of a literal (without the signs):
 // "1999-08-23 04:32:37" or "1999-08-24". ConversionError when it is not one.
 DateTime ParseDateTimeLiteral(std::string_view inside);
+
+// The same check without the conversion, for a reader that has no use for
+// the value.
+void CheckDateTimeLiteral(std::string_view inside);
 
 // --- Fields ----------------------------------------------------------------
 

@@ -5,11 +5,8 @@
 
 #include "files/app_folder.h"
 
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <mutex>
-#include <random>
 #include <string>
 
 #include "files/file_system.h"
@@ -27,22 +24,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 constexpr char kSeparator = '/';
 bool IsSeparator(char c) { return c == '/'; }
 #endif
-
-// Whether a file can be created in `folder`, found out by creating one: the
-// permission bits do not tell (an administrator, a read-only mount, access
-// lists, a folder that is gone).
-bool CanCreateFileIn(const std::string& folder) {
-  // A name no one else uses; time and address vary even where random_device does not.
-  std::random_device device;
-  const uint64_t salt =
-      device() ^
-      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      reinterpret_cast<uintptr_t>(&folder);
-  const std::string probe = folder + kAppTitle + "-probe-" + std::to_string(salt % 1000000007u);
-  if (!CreateEmptyFile(probe)) return false;
-  RemoveFile(probe);
-  return true;
-}
 
 // True when both files are in `folder` and each can be written: a user who
 // keeps them in a program folder that takes no new files still has them used.
@@ -103,7 +84,7 @@ std::mutex g_mutex;
 }  // namespace
 
 std::string WithTrailingSeparator(std::string folder) {
-  if (folder.empty()) folder = ".";  // the current folder, never the root
+  if (folder.empty()) return {'.', kSeparator};  // the current folder, never the root
   if (!IsSeparator(folder.back())) folder += kSeparator;
   return folder;
 }

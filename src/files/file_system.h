@@ -1,11 +1,12 @@
-// The few questions the core asks of the file system, answered by the C
-// library: the Windows program then carries none of the C++ library's stream
-// and path machinery, which would be most of its size. Paths are narrow
-// strings as the C library takes them: on Windows in the ANSI code page.
+// The few questions the core asks of the file system, answered by the
+// system's own calls: the Windows program then carries none of the C++
+// library's stream and path machinery, which would be most of its size.
+// Paths are narrow strings, on Windows in the ANSI code page; there every
+// call takes them through the same wide long-path form as the platform's
+// writers, so a path of any length is read where it was written.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -31,8 +32,10 @@ bool PathExists(const std::string& path);
 // (on POSIX systems private to the user, 0700). True when it is one afterwards.
 bool CreateFolders(const std::string& folder);
 
-// Creates the file, or empties the one there. False when it cannot.
-bool CreateEmptyFile(const std::string& path);
+// Whether a new file can be created in the existing `folder`, found out by
+// creating one that leaves nothing behind: the permission bits do not tell
+// (an administrator, a read-only mount, access lists).
+bool CanCreateFileIn(const std::string& folder);
 
 // Whether the existing file can be opened for reading and writing; nothing
 // is created or truncated.
@@ -49,7 +52,7 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const;
 
   // The file's size now; nullopt when it cannot be told.
   std::optional<uint64_t> Size();
@@ -62,8 +65,14 @@ class InputFile {
   // when a read fails.
   bool ReadToEnd(std::string& text);
 
+  // Reads up to `size` bytes from the read position into `data`; how many
+  // it read, 0 at the end or when the read failed (failed() tells which).
+  size_t ReadSome(char* data, size_t size);
+  bool failed() const { return failed_; }
+
  private:
-  std::FILE* file_;
+  intptr_t file_;  // a handle on Windows, a descriptor elsewhere; -1 when not open
+  bool failed_ = false;
 };
 
 }  // namespace kestrova

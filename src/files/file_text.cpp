@@ -23,6 +23,23 @@ FileRead ReadWholeFile(const std::string& path, std::string& text) {
   return FileRead::kRead;
 }
 
+FileRead ReadFileInParts(const std::string& path, size_t part_bytes,
+                         const std::function<bool(std::string_view part)>& part) {
+  const PathType type = TypeOfPath(path);
+  if (type == PathType::kMissing) return FileRead::kMissing;
+  if (type != PathType::kFile) return FileRead::kFailed;
+
+  InputFile in(path);
+  if (!in.is_open()) return FileRead::kFailed;
+  std::string buffer(part_bytes, '\0');
+  for (;;) {
+    const size_t count = in.ReadSome(buffer.data(), buffer.size());
+    if (count == 0) break;
+    if (!part(std::string_view(buffer.data(), count))) return FileRead::kRead;
+  }
+  return in.failed() ? FileRead::kFailed : FileRead::kRead;
+}
+
 }  // namespace kestrova
 
 namespace kestrova {

@@ -17,6 +17,13 @@ enum class FileRead {
 
 FileRead ReadWholeFile(const std::string& path, std::string& text);
 
+// Reads the file from its start in parts of at most `part_bytes`, handing
+// each to `part` (which returns false to stop early), so a file of any size
+// costs only one part's memory. kFailed also when a read fails on the way;
+// the parts handed over before stand.
+FileRead ReadFileInParts(const std::string& path, size_t part_bytes,
+                         const std::function<bool(std::string_view part)>& part);
+
 // 3 when `text` begins with a UTF-8 byte-order mark (an editor may put one
 // there), else 0. Readers skip it; writers keep it.
 size_t ByteOrderMarkLength(std::string_view text);

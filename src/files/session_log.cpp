@@ -113,12 +113,63 @@ bool SameSession(DateTime previous, DateTime start) {
   return std::abs(previous - start) < kSameSessionDays;
 }
 
-std::optional<SessionRecord> ReadSessionRecord(std::string_view line) {
+namespace {
+
+// The line as the writer lays out a record whose start has a time of day
+// and whose uptime is below 100 days: every field at a fixed place,
+// #YYYY-MM-DD HH:MM:SS#,#YYYY-MM-DD HH:MM:SS#,"DD:HH:MM:SS". Read without
+// the field reader, which the scan of a long log would spend most of its
+// time in; nullopt when the line is laid out otherwise or a field does not
+// read, and the field reader then decides.
+std::optional<SessionRecord> ReadWrittenLayout(std::string_view line, LastSeen last_seen) {
+  constexpr size_t kLiteral = 19;  // YYYY-MM-DD HH:MM:SS
+  constexpr size_t kUptime = 11;   // DD:HH:MM:SS
+  constexpr size_t kSecond = kLiteral + 3;
+  constexpr size_t kThird = 2 * kSecond;
+  if (line.size() < kThird + kUptime + 2 || line[0] != '#' || line[kLiteral + 1] != '#' ||
+      line[kSecond - 1] != ',' || line[kSecond] != '#' || line[kSecond + kLiteral + 1] != '#' ||
+      line[kThird - 1] != ',' || line[kThird] != '"' || line[kThird + kUptime + 1] != '"') {
+    return std::nullopt;
+  }
+  // Two digits at each place and colons between: no quote or line end
+  // inside the quoted field, and the uptime DurationSeconds would read.
+  const std::string_view uptime = line.substr(kThird + 1, kUptime);
+  int parts[4];
+  for (int part = 0; part < 4; ++part) {
+    const char tens = uptime[part * 3];
+    const char ones = uptime[part * 3 + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
+    if (part < 3 && uptime[part * 3 + 2] != ':') return std::nullopt;
+    parts[part] = (tens - '0') * 10 + (ones - '0');
+  }
+  try {
+    // A literal that reads holds no mark that could end it early.
+    SessionRecord record;
+    record.start = ParseDateTimeLiteral(line.substr(1, kLiteral));
+    const std::string_view seen = line.substr(kSecond + 1, kLiteral);
+    if (last_seen == LastSeen::kRead) {
+      record.last_seen = ParseDateTimeLiteral(seen);
+    } else {
+      CheckDateTimeLiteral(seen);
+    }
+    record.seconds = ((parts[0] * 24 + parts[1]) * 60 + parts[2]) * 60 + parts[3];
+    return record;
+  } catch (const ConversionError&) {
+  } catch (const OverflowError&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SessionRecord> ReadSessionRecord(std::string_view line, LastSeen last_seen) {
+  if (std::optional<SessionRecord> record = ReadWrittenLayout(line, last_seen)) return record;
   try {
     FieldReader reader(line);
     SessionRecord record;
     record.start = reader.ReadDateTime();
-    record.last_seen = reader.ReadDateTime();
+    const DateTime seen = reader.ReadDateTime();
+    if (last_seen == LastSeen::kRead) record.last_seen = seen;
     record.seconds = DurationSeconds(reader.ReadText());
     return record;
   } catch (const ConversionError&) {

@@ -53,10 +53,15 @@ struct SessionRecord {
   int32_t seconds = 0;  // the uptime
 };
 
+// What a reader takes of the last-seen time: the scan has no use for its
+// value, so it is only checked (and left 0) there.
+enum class LastSeen { kRead, kChecked };
+
 // The record on one line (without its line end); nullopt when the line is
 // damaged: a field missing or of the wrong kind, or an uptime that is not a
 // duration. Anything after the third field is not looked at.
-std::optional<SessionRecord> ReadSessionRecord(std::string_view line);
+std::optional<SessionRecord> ReadSessionRecord(std::string_view line,
+                                               LastSeen last_seen = LastSeen::kRead);
 
 // Offset where the log's last line with text begins; npos when there is none.
 size_t LastLineStart(std::string_view log);

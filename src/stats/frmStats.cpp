@@ -96,7 +96,7 @@ void frmStats::RecomputeStats() {
 void frmStats::subShowStats(const PeriodTotals& totals) {
   lblStatsHeader(2).SetText(DaysHeader(totals.oldest_age));
   const struct {
-    int16_t count;
+    int64_t count;
     double total;
   } blocks[3] = {{totals.short_count, totals.short_total},
                  {totals.long_count, totals.long_total},

@@ -7,22 +7,28 @@
 #include "stats/stats.h"
 
 namespace kestrova {
+namespace {
+
+constexpr size_t kPartBytes = 256 * 1024;
+
+}  // namespace
 
 void subScanLog(PeriodTotals& totals) {
   int16_t short_days = 0;
   int16_t long_days = 0;
   subReportDays(short_days, long_days, 1);
   try {
-    std::string text;
-    // Only a regular file is read: a pipe put in the log's place could block the scan.
-    if (ReadWholeFile(LogPath(), text) != FileRead::kRead) return;
-    // Now() is read four times per record; at a few nanoseconds a reading
-    // (the platform converts the local time once a second) that is a small
-    // part of a full log's scan.
-    ScanLogText(text, short_days, long_days, Now, totals);
+    LogScan scan(short_days, long_days, Now, totals);
+    // Only a regular file is read: a pipe put in the log's place could block
+    // the scan. A part of a few hundred kilobytes costs no more time than
+    // the whole file at once, and a log of any size no more memory.
+    const FileRead read = ReadFileInParts(LogPath(), kPartBytes,
+                                          [&](std::string_view part) { return scan.Add(part); });
+    // A read that failed on the way leaves its cut line unread.
+    if (read == FileRead::kRead) scan.Finish();
   } catch (const std::exception&) {
-    // Any other failure (no memory for a huge file, no folder) ends the scan
-    // quietly too; what was summed so far stands.
+    // Any other failure (no memory, no folder) ends the scan quietly too;
+    // what was summed so far stands.
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_paths.h"
 #include "version.h"
 
 // Ours is the method of Platform, not the system call.
@@ -30,15 +31,10 @@ namespace kestrova {
 namespace {
 
 // Paths and texts cross the interface in the ANSI code page, as the files and
-// captions are ANSI text; the wide calls get them converted.
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) return {};
-  int length =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
+// captions are ANSI text; the wide calls get them converted, and the file
+// calls get paths in the form the file layer uses.
+using win32::FilePath;
+using win32::Widen;
 
 // `lossless`, when given, tells whether every character had an ANSI form.
 std::string Narrow(std::wstring_view wide, bool* lossless = nullptr) {
@@ -223,15 +219,15 @@ class Win32Platform final : public Platform {
   }
 
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    return win32::ReplaceWholeFile(Widen(path), contents);
+    return win32::ReplaceWholeFile(FilePath(path), contents);
   }
 
   bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
-    return win32::OverwriteFileAt(Widen(path), offset, bytes);
+    return win32::OverwriteFileAt(FilePath(path), offset, bytes);
   }
 
   bool IsNormalFile(const std::string& path) override {
-    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    const DWORD attributes = GetFileAttributesW(FilePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     constexpr DWORD kNotNormal = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
