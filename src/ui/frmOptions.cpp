@@ -10,7 +10,7 @@
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
 #include "ui/program_identity.h"
-#include "version.h"
+#include "ui/user_guide.h"
 
 namespace kestrova {
 
@@ -38,12 +38,6 @@ std::string AboutLine() {
          std::to_string(identity.minor) + "." + std::to_string(identity.revision);
 }
 
-std::string MakersWebPageCaption() {
-  std::string address = kMakersWebPage;
-  if (!address.empty() && address.back() == '/') address.pop_back();
-  return address;
-}
-
 std::string InvisibleModeQuestion() {
   const std::string title = Identity().title;
   return std::string("Switch to invisible mode?") + kCrLf + kCrLf +
@@ -67,7 +61,7 @@ frmOptions::frmOptions()
       lblClick(
           AddControl(ControlKind::kLabel, "lblClick", {840, 480, 975, 255}, "Click to visit:")),
       lblBrellwick(AddControl(ControlKind::kLabel, "lblBrellwick", {1680, 480, 3255, 255},
-                              MakersWebPageCaption())),
+                              LinkCaption())),
       frmUpTime(AddControl(ControlKind::kFrame, "frmUpTime", {120, 840, 3615, 1215}, "UpTime")),
       lblUpTime(
           AddControl(ControlKind::kLabel, "lblUpTime", {240, 240, 3255, 855}, "", &frmUpTime)),
@@ -202,7 +196,7 @@ void frmOptions::cmdOK_Click() { Hide(); }
 void frmOptions::cmdExit_Click() { subExitProgram(); }
 
 void frmOptions::lblBrellwick_Click() {
-  std::string target;  // empty: the maker's web page
+  std::string target;  // empty: the maker's web page, or the user guide
   OpenFileOrLocation(target);
   Hide();
 }
