@@ -18,7 +18,7 @@ set(licence ${package_dir}/License.txt)
 add_custom_command(
   OUTPUT ${licence}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
-  COMMAND sed "s/$/\r/" ${PROJECT_SOURCE_DIR}/LICENSE > ${licence}
+  COMMAND sed "s/$/\\r/" ${PROJECT_SOURCE_DIR}/LICENSE > ${licence}
   DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
 
