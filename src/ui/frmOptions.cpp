@@ -60,8 +60,8 @@ frmOptions::frmOptions()
       lblHelp(AddControl(ControlKind::kLabel, "lblHelp", {120, 120, 5295, 375}, "")),
       lblClick(
           AddControl(ControlKind::kLabel, "lblClick", {840, 480, 975, 255}, "Click to visit:")),
-      lblBrellwick(AddControl(ControlKind::kLabel, "lblBrellwick", {1680, 480, 3255, 255},
-                              LinkCaption())),
+      lblBrellwick(
+          AddControl(ControlKind::kLabel, "lblBrellwick", {1680, 480, 3255, 255}, LinkCaption())),
       frmUpTime(AddControl(ControlKind::kFrame, "frmUpTime", {120, 840, 3615, 1215}, "UpTime")),
       lblUpTime(
           AddControl(ControlKind::kLabel, "lblUpTime", {240, 240, 3255, 855}, "", &frmUpTime)),
