@@ -5,10 +5,14 @@
 include(${CMAKE_CURRENT_LIST_DIR}/user_guide.cmake)
 kestrova_user_guide(windows "Kestrova Guide.txt" crlf)
 
+# The installer is built for the program's own processor: a 64-bit program
+# needs a 64-bit Windows anyway, and Wine without its 32-bit half can run it.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(arch win64)
+  set(nsis_target amd64-unicode)
 else()
   set(arch win32)
+  set(nsis_target x86-unicode)
 endif()
 set(package_dir ${PROJECT_BINARY_DIR}/package)
 set(stage ${package_dir}/Kestrova)
@@ -41,7 +45,8 @@ if(KESTROVA_MAKENSIS)
   set(setup ${package_dir}/Kestrova-${PROJECT_VERSION}-${arch}-setup.exe)
   add_custom_command(
     OUTPUT ${setup}
-    COMMAND ${KESTROVA_MAKENSIS} -V2 -NOCD
+    COMMAND ${KESTROVA_MAKENSIS} -V2 -WX -NOCD
+            -DTARGET=${nsis_target}
             -DVERSION=${PROJECT_VERSION}
             -DPROGRAM=$<TARGET_FILE:kestrova_win32>
             -DGUIDE=${KESTROVA_GUIDE}

@@ -2,12 +2,14 @@
 ; %LOCALAPPDATA%\Programs\Kestrova, a Start-menu entry, and on request a start
 ; with Windows. The uninstaller leaves the user's settings and log unless asked.
 ; Built by the Windows build (cmake/windows_package.cmake), which defines
-; VERSION, PROGRAM, GUIDE, LICENCE, ICON and OUTFILE.
+; TARGET (the installer's processor), VERSION, PROGRAM, GUIDE, LICENCE, ICON
+; and OUTFILE.
 ;
 ; Silent use:  setup.exe /S [/AUTOSTART] [/D=folder]
 ;              Uninstall.exe /S [/REMOVEDATA]
 
 Unicode true
+Target ${TARGET}
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 RequestExecutionLevel user
