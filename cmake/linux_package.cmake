@@ -7,6 +7,27 @@ include(GNUInstallDirs)
 set(KESTROVA_APP_ID io.github.kestrova.Kestrova)
 set(data_dir ${PROJECT_SOURCE_DIR}/data)
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrova)
+
+# Who maintains the package, "Name <address>", as its control file and
+# changelog name them: KESTROVA_MAINTAINER when given; else whoever builds it,
+# as Debian's own tools know them (DEBFULLNAME and DEBEMAIL); else the
+# project's account at the code host its application id names
+# (io.github.kestrova), whose address takes no mail but is no made-up domain.
+if(NOT KESTROVA_MAINTAINER)
+  if("$ENV{DEBEMAIL}" MATCHES "^[^<>@ ]+@[^<>@ ]+$")
+    set(name "$ENV{DEBFULLNAME}")
+    if(NOT name)
+      set(name "Kestrova package builder")
+    endif()
+    set(maintainer "${name} <$ENV{DEBEMAIL}>")
+  else()
+    set(maintainer "Kestrova developers <kestrova@users.noreply.github.com>")
+  endif()
+  set(KESTROVA_MAINTAINER "${maintainer}" CACHE STRING "The package's maintainer: Name <address>")
+endif()
+if(NOT KESTROVA_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "KESTROVA_MAINTAINER must read \"Name <address>\", not \"${KESTROVA_MAINTAINER}\"")
+endif()
 # Folders made by the install are world-readable whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -23,18 +44,25 @@ install(FILES ${data_dir}/icons/kestrova.svg
 # Debian keeps manual pages and changelogs compressed, without a time stamp
 # in the gzip header so the same sources give the same package.
 set(gz_dir ${CMAKE_CURRENT_BINARY_DIR}/compressed)
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.Debian)
+configure_file(${data_dir}/debian/changelog.in ${changelog} @ONLY)
 add_custom_command(
   OUTPUT ${gz_dir}/kestrova.1.gz ${gz_dir}/changelog.Debian.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${gz_dir}
   COMMAND gzip -9 -n -c ${data_dir}/kestrova.1 > ${gz_dir}/kestrova.1.gz
-  COMMAND gzip -9 -n -c ${data_dir}/debian/changelog > ${gz_dir}/changelog.Debian.gz
-  DEPENDS ${data_dir}/kestrova.1 ${data_dir}/debian/changelog
+  COMMAND gzip -9 -n -c ${changelog} > ${gz_dir}/changelog.Debian.gz
+  DEPENDS ${data_dir}/kestrova.1 ${changelog}
   VERBATIM)
 add_custom_target(kestrova_compressed_docs ALL
                   DEPENDS ${gz_dir}/kestrova.1.gz ${gz_dir}/changelog.Debian.gz)
 install(FILES ${gz_dir}/kestrova.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${gz_dir}/changelog.Debian.gz DESTINATION ${doc_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir} RENAME copyright)
+# The user guide, which the Options window's link opens when the build names
+# no web page; the program finds it from its own folder.
+include(${CMAKE_CURRENT_LIST_DIR}/user_guide.cmake)
+kestrova_user_guide(linux kestrova-guide.txt lf)
+install(FILES ${KESTROVA_GUIDE} DESTINATION ${doc_dir})
 
 # --- The Debian package ---
 set(CPACK_GENERATOR DEB)
@@ -42,15 +70,17 @@ set(CPACK_PACKAGE_NAME kestrova)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CONTACT "Kestrova developers <kestrova@example.org>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_CONTACT "${KESTROVA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KESTROVA_MAINTAINER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # kestrova_1.4.2-1_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KESTROVA_WEB_PAGE}")
+if(KESTROVA_HOME_PAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KESTROVA_HOME_PAGE}")
+endif()
 # The libraries come from what the binary links; xdg-utils opens the log and
-# the web page.
+# the web page or the user guide.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "show how long the computer has been up")

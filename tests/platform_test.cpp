@@ -264,8 +264,8 @@ TEST_F(OpenerTest, TargetIsOneArgumentWithNoShellAndTheUsersEnvironment) {
   EXPECT_EQ(environment.find("XCOMPOSEFILE"), std::string::npos);
 
   std::filesystem::remove(PathOf("xdg-open.args"));
-  EXPECT_GT(CurrentPlatform().OpenLocation("https://brellwick.example/"), 32);
-  EXPECT_EQ(WaitFor("args"), "1\nhttps://brellwick.example/\n");
+  EXPECT_GT(CurrentPlatform().OpenLocation("https://example.org/?a=1&b=2"), 32);
+  EXPECT_EQ(WaitFor("args"), "1\nhttps://example.org/?a=1&b=2\n");
 }
 #endif
 

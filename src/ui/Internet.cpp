@@ -9,7 +9,7 @@
 
 #include "gui/gui.h"
 #include "platform/platform.h"
-#include "version.h"
+#include "ui/user_guide.h"
 
 namespace kestrova {
 namespace {
@@ -41,7 +41,7 @@ ErrorReport CurrentError() {
 
 int32_t OpenFileOrLocation(std::string& target) {
   try {
-    if (target.empty()) target = kMakersWebPage;
+    if (target.empty()) target = LinkTarget();
     return CurrentPlatform().OpenLocation(target);
   } catch (...) {
     const ErrorReport error = CurrentError();

@@ -7,11 +7,12 @@
 
 namespace kestrova {
 
-// Opens `target`; an empty `target` stands for the maker's web page and is
-// set to its address. Gives the opener's result unexamined (32 or less when
-// nothing was started: nothing is shown then). An error while preparing or
-// making the call shows an OK box "OpenFileOrLocation Error # <number>" with
-// its description, and gives 0.
+// Opens `target`; an empty `target` stands for the maker's web page (the
+// user guide when the build names no page) and is set to its address.
+// Gives the opener's result unexamined (32 or less when nothing was
+// started: nothing is shown then). An error while preparing or making the
+// call shows an OK box "OpenFileOrLocation Error # <number>" with its
+// description, and gives 0.
 int32_t OpenFileOrLocation(std::string& target);
 
 }  // namespace kestrova

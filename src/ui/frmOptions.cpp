@@ -11,6 +11,7 @@
 #include "ui/Internet.h"
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
+#include "ui/user_guide.h"
 #include "version.h"
 
 namespace kestrova {
@@ -35,12 +36,6 @@ constexpr char kHowToEndIt[] = "using a system monitor (or the kill command) ";
 
 std::string AboutLine() { return Identity().title + " v" + VersionText(); }
 
-std::string MakersWebPageCaption() {
-  std::string address = kMakersWebPage;
-  if (!address.empty() && address.back() == '/') address.pop_back();
-  return address;
-}
-
 std::string InvisibleModeQuestion() {
   const std::string title = Identity().title;
   return std::string("Switch to invisible mode?") + kCrLf + kCrLf +
@@ -63,8 +58,8 @@ frmOptions::frmOptions()
       lblHelp(AddControl(ControlKind::kLabel, "lblHelp", {120, 120, 5295, 375}, "")),
       lblClick(
           AddControl(ControlKind::kLabel, "lblClick", {840, 480, 975, 255}, "Click to visit:")),
-      lblBrellwick(AddControl(ControlKind::kLabel, "lblBrellwick", {1680, 480, 3255, 255},
-                              MakersWebPageCaption())),
+      lblBrellwick(
+          AddControl(ControlKind::kLabel, "lblBrellwick", {1680, 480, 3255, 255}, LinkCaption())),
       frmUpTime(AddControl(ControlKind::kFrame, "frmUpTime", {120, 840, 3615, 1215}, "UpTime")),
       lblUpTime(
           AddControl(ControlKind::kLabel, "lblUpTime", {240, 240, 3255, 855}, "", &frmUpTime)),
@@ -205,7 +200,7 @@ void frmOptions::cmdOK_Click() { Hide(); }
 void frmOptions::cmdExit_Click() { subExitProgram(); }
 
 void frmOptions::lblBrellwick_Click() {
-  std::string target;  // empty: the maker's web page
+  std::string target;  // empty: the maker's web page, or the user guide
   OpenFileOrLocation(target);
   Hide();
 }

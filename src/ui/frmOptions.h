@@ -73,9 +73,6 @@ class frmOptions : public gui::Form {
 // "Kestrova v1.4.2": the about line, from the title and version.
 std::string AboutLine();
 
-// The maker's web page address without its final "/", as the link shows it.
-std::string MakersWebPageCaption();
-
 // The confirmation text for switching to invisible mode.
 std::string InvisibleModeQuestion();
 

@@ -30,6 +30,7 @@ expected_files=(
   share/applications/io.github.kestrova.Kestrova.desktop
   share/doc/kestrova/changelog.Debian.gz
   share/doc/kestrova/copyright
+  share/doc/kestrova/kestrova-guide.txt
   share/icons/hicolor/128x128/apps/kestrova.png
   share/icons/hicolor/16x16/apps/kestrova.png
   share/icons/hicolor/22x22/apps/kestrova.png
@@ -74,6 +75,16 @@ for switch in --autostart --import-boots --journal-directory --dry-run --stats -
   [[ "$page" == *"$switch"* ]] || fail "the manual page does not describe $switch"
 done
 
+# The guide the link opens when the build names no web page: the README's
+# user parts as plain text, for this system.
+guide="$prefix/share/doc/kestrova/kestrova-guide.txt"
+[ "$(head -n1 "$guide")" = "Kestrova 1.4.2 user guide" ] || fail "the guide's first line: $(head -n1 "$guide")"
+for heading in '## Using it' '### Command line' '## The files it keeps' '### Reading the log'; do
+  grep -qxF "$heading" "$guide" || fail "the guide lacks \"$heading\""
+done
+! grep -En '^(```|!\[|<!--|### Installing on Windows|## Test$)' "$guide" ||
+  fail "the guide holds markup, building notes or another system's part"
+
 echo "== switches that need no display"
 home="$work/home"
 mkdir -p "$home"
@@ -111,9 +122,22 @@ deb="$work/deb/kestrova_1.4.2-1_amd64.deb"
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | LC_ALL=C sort)
 [ "$packaged" = "$want" ] || fail "the package holds other files than the install:
 $(diff <(echo "$want") <(echo "$packaged"))"
-for field in 'Section: utils' 'Depends: .*xdg-utils' 'Depends: .*libx11-6' 'Description: .+'; do
+for field in 'Section: utils' 'Depends: .*xdg-utils' 'Depends: .*libx11-6' 'Description: .+' \
+  'Maintainer: [^<>@]+ <[^<>@ ]+@[^<>@ ]+>$'; do
   dpkg-deb -f "$deb" | grep -Eq "^$field" || fail "the package's control lacks $field"
 done
+# No address the project does not own: a home page only when the build names one.
+home_page=$(sed -n 's/^KESTROVA_HOME_PAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ -z "$home_page" ]; then
+  ! dpkg-deb -f "$deb" Homepage | grep -q . || fail "a Homepage with no page configured"
+else
+  [ "$(dpkg-deb -f "$deb" Homepage)" = "$home_page" ] || fail "the Homepage is not $home_page"
+fi
+! dpkg-deb -f "$deb" | grep -Eqi '\.example\b|example\.(org|com|net)' || fail "the control names a placeholder address"
+changelog_maintainer=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/kestrova/changelog.Debian.gz |
+  zcat | sed -n 's/^ -- \(.*>\)  .*/\1/p')
+[ "$changelog_maintainer" = "$(dpkg-deb -f "$deb" Maintainer)" ] ||
+  fail "the changelog's maintainer [$changelog_maintainer] is not the package's"
 lintian --fail-on error "$deb" >"$work/lintian.out" 2>&1 ||
   fail "lintian finds errors: $(cat "$work/lintian.out")"
 grep '^[EW]:' "$work/lintian.out" || true

@@ -14,6 +14,7 @@
 #include "main_window_test_support.h"
 #include "ui/command_line.h"
 #include "ui/frmOptions.h"
+#include "ui/user_guide.h"
 #include "version.h"
 
 namespace kestrova::main_window_test {
@@ -164,10 +165,7 @@ TEST_F(FrmOptionsTest, DesignPlacesEveryControlInItsFrame) {
   EXPECT_EQ(options.lblHelp.text(), "Kestrova v1.4.2");
   EXPECT_EQ(options.lblHelp.font(), (gui::Font{"Tahoma", 9, true, false}));
   EXPECT_EQ(options.lblHelp.alignment(), gui::Alignment::kCenter);
-  std::string page = kMakersWebPage;
-  ASSERT_EQ(page.back(), '/');
-  page.pop_back();
-  EXPECT_EQ(options.lblBrellwick.text(), page);
+  EXPECT_EQ(options.lblBrellwick.text(), LinkCaption());
   EXPECT_EQ(options.lblBrellwick.font(), (gui::Font{"MS Sans Serif", 8.25, true, true}));
   EXPECT_EQ(options.lblBrellwick.fore_color(), (gui::Color{0, 0, 255}));
   EXPECT_EQ(options.lblBrellwick.alignment(), gui::Alignment::kCenter);
@@ -423,12 +421,12 @@ TEST_F(FrmOptionsTest, ExitRunsTheExitRoutine) {
   EXPECT_FALSE(frmOptions::Exists());
 }
 
-TEST_F(FrmOptionsTest, TheLinkOpensTheMakersPageAndHides) {
+TEST_F(FrmOptionsTest, TheLinkOpensItsTargetAndHides) {
   Start();
   frmOptions& options = frmOptions::Get();
   options.Show();
   options.lblBrellwick.Click();
-  EXPECT_EQ(platform_.opened, std::vector<std::string>{kMakersWebPage});
+  EXPECT_EQ(platform_.opened, std::vector<std::string>{LinkTarget()});
   EXPECT_FALSE(options.visible());
   EXPECT_TRUE(backend_.message_boxes().empty());
 }

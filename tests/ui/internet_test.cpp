@@ -16,7 +16,7 @@
 #include "gui/headless_backend.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
-#include "version.h"
+#include "ui/user_guide.h"
 
 namespace kestrova {
 namespace {
@@ -48,11 +48,14 @@ class InternetTest : public ::testing::Test {
   gui::HeadlessBackend backend_;
 };
 
-TEST_F(InternetTest, AnEmptyTargetIsTheMakersPageAndTheCallerKeepsIt) {
+TEST_F(InternetTest, AnEmptyTargetIsTheLinksTargetAndTheCallerKeepsIt) {
+  // The maker's page when the build names one, else the user guide.
+  platform_.executable_folder = "/opt/kestrova/bin/";
   std::string target;
   EXPECT_EQ(OpenFileOrLocation(target), 42);
-  EXPECT_EQ(target, kMakersWebPage);
-  EXPECT_EQ(platform_.opened, std::vector<std::string>{kMakersWebPage});
+  EXPECT_FALSE(target.empty());
+  EXPECT_EQ(target, LinkTarget());
+  EXPECT_EQ(platform_.opened, std::vector<std::string>{target});
 }
 
 TEST_F(InternetTest, ATargetIsHandedOverAsItIsAndTheResultIsNotExamined) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The 32-bit release program as Explorer's properties show it: its version
-# resource names the product and version; and stripped it stays small.
+# resource names the product and version; the loader's view of it; and it
+# is stripped and small.
 # Usage: tests/win32/release_exe_test.sh build-win-i686
 set -euo pipefail
 exe="$1/src/Kestrova.exe"
@@ -27,12 +28,24 @@ fixed=$(od -An -tx1 -v "$work/version.res" | tr -d ' \n' | grep -o 'bd04effe.\{4
 wrestool -x -t 14 "$exe" >"$work/icon.ico" || fail "no icon"
 icotool -l "$work/icon.ico" | grep -q -- '--width=32 --height=32' || fail "no 32 x 32 icon"
 icotool -l "$work/icon.ico" | grep -q -- '--width=16 --height=16' || fail "no 16 x 16 icon"
-# A program for the graphical subsystem (2), not the console (3).
-subsystem=$(i686-w64-mingw32-objdump -p "$exe" | awk '/^Subsystem/ {print $2}')
-[ "$subsystem" = "00000002" ] || fail "subsystem $subsystem"
+# A program for the graphical subsystem (2), not the console (3), that names
+# Windows Vista (6.0), the oldest with every function it imports, as the
+# oldest it runs on.
+i686-w64-mingw32-objdump -p "$exe" >"$work/headers"
+header() { awk -v name="$1" '$1 == name {print $2}' "$work/headers"; }
+[ "$(header Subsystem)" = "00000002" ] || fail "subsystem $(header Subsystem)"
+version="$(header MajorSubsystemVersion).$(header MinorSubsystemVersion)"
+[ "$version" = "6.0" ] || fail "the subsystem version is $version, not 6.0"
+version="$(header MajorOSystemVersion).$(header MinorOSystemVersion)"
+[ "$version" = "6.0" ] || fail "the operating system version is $version, not 6.0"
 
+# The build folder's program is the one that ships: already stripped.
 i686-w64-mingw32-strip -o "$work/stripped.exe" "$exe"
-size=$(stat -c %s "$work/stripped.exe")
-echo "stripped i686 Kestrova.exe: $size bytes"
-[ "$size" -le 1572864 ] || fail "stripped, it is $size bytes, over 1.5 MB"
+size=$(stat -c %s "$exe")
+echo "i686 Kestrova.exe: $size bytes"
+# (Stripping again changes only the header's time stamp and checksum.)
+[ "$(stat -c %s "$work/stripped.exe")" = "$size" ] || fail "the program is not stripped ($size bytes)"
+i686-w64-mingw32-nm "$exe" 2>&1 | grep -q "no symbols" || fail "the program has symbols"
+! i686-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' || fail "the program has debug sections"
+[ "$size" -le 1572864 ] || fail "it is $size bytes, over 1.5 MB"
 echo "PASS release_exe_test"
