@@ -91,7 +91,6 @@ class FltkProbe : public FltkTest {
     }
     return true;
   }
-  void MirrorInTitle(const Control& control) { backend_.MirrorInTitle(control); }
   bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
     return fltk::testing::PumpUntil(done, seconds);
   }

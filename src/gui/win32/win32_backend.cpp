@@ -326,11 +326,6 @@ int Win32Backend::DpiOf(const Form& form) {
   return state != nullptr ? state->dpi : 0;
 }
 
-void Win32Backend::MirrorInTitle(const Control& control) {
-  titles_.Follow(control);
-  if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
-}
-
 // --- Message loop --------------------------------------------------------------
 
 bool Win32Backend::PumpMessage() {
@@ -446,7 +441,7 @@ FormState& Win32Backend::Realise(Form& form) {
 }
 
 void Win32Backend::UpdateTitle(FormState& state) {
-  SetWindowTextW(state.window, Widen(titles_.TitleOf(*state.form)).c_str());
+  SetWindowTextW(state.window, Widen(state.form->caption()).c_str());
 }
 
 void Win32Backend::Show(Form& form) {
@@ -506,8 +501,6 @@ void Win32Backend::Destroy(Form& form) {
     timers_.erase(id);
     timer->native = nullptr;
   }
-  titles_.Forget(form);
-
   FormState* state = StateOf(form);
   if (state == nullptr) return;
   EndModal(*state);
@@ -646,7 +639,6 @@ void Win32Backend::ControlChanged(Control& control, Property property) {
     return;
   }
   ApplyControl(*state, control, property);
-  if (property == Property::kText && titles_.Feeds(control)) UpdateTitle(*state);
 }
 
 void Win32Backend::PlaceControl(FormState& state, Control& control) {
