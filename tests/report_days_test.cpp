@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "stats/stats.h"
+#include "stats/report_days.h"
 #include "support/process_state.h"
 
 namespace kestrova {

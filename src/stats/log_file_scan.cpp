@@ -1,10 +1,12 @@
 // The log scan over the session log file, and the overall average.
+#include "stats/log_file_scan.h"
+
 #include <string>
 
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
 #include "files/file_text.h"
-#include "stats/stats.h"
+#include "stats/report_days.h"
 
 namespace kestrova {
 namespace {

@@ -1,11 +1,12 @@
 // Sums a session log's records into the report periods.
+#include "stats/log_scan.h"
+
 #include <cstring>
 #include <optional>
 
 #include "core/values.h"
 #include "files/file_text.h"
 #include "files/session_log.h"
-#include "stats/stats.h"
 
 namespace kestrova {
 namespace {

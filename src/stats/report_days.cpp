@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "core/values.h"
-#include "stats/stats.h"
+#include "stats/report_days.h"
 
 namespace kestrova {
 

@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "stats/frmStats.h"
 #include "stats/scan_batch.h"
-#include "stats/stats.h"
+#include "stats/log_file_scan.h"
 #include "ui/Internet.h"
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
