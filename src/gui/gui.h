@@ -338,7 +338,7 @@ class Backend {
 // user_click.h (the model decides a check box's mark after a click). Its tests run the
 // backend contract in tests/support/backend_contract.h.
 //
-// Each system's entry point (main_linux.cpp, main_win32.cpp) must, in this
+// Each system's entry point (main_fltk_x11.cpp, main_win32.cpp) must, in this
 // order:
 // - run RunCommandLineAction (ui/command_line.h) before anything else, and
 //   end with its status when it gives one: switches need no display;

@@ -1,4 +1,5 @@
-// The scan of the session log's text into the period totals.
+// The scan of the session log's text, given in parts, into the period
+// totals; log_file_totals.h feeds it the log file.
 #pragma once
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "stats/log_file_scan.h"
+#include "stats/log_file_totals.h"
 
 namespace kestrova {
 

@@ -6,7 +6,7 @@
 #include "files/File_Functions.h"
 #include "platform/platform.h"
 #include "stats/frmStats.h"
-#include "stats/log_file_scan.h"
+#include "stats/log_file_totals.h"
 #include "stats/scan_batch.h"
 #include "ui/Internet.h"
 #include "ui/Utilities.h"

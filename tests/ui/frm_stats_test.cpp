@@ -16,7 +16,7 @@
 #include "gui/headless_backend.h"
 #include "platform/platform.h"
 #include "stats/frmStats.h"
-#include "stats/log_file_scan.h"
+#include "stats/log_file_totals.h"
 #include "stats/report_days.h"
 #include "support/fake_platform.h"
 #include "support/process_state.h"

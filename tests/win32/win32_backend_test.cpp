@@ -384,7 +384,7 @@ TEST_F(Win32BackendTest, CloseRequestsAndTheSessionsEndReachTheModel) {
   SendMessageW(Win32Backend::WindowOf(plain), WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(session_ends, 1);
   // With no window realised at all (invisible mode), the hidden one hears it.
-  HWND hidden = FindWindowW(L"KestrovaHelper", nullptr);
+  HWND hidden = FindWindowW(L"KestrovaMessageWindow", nullptr);
   ASSERT_NE(hidden, nullptr);
   EXPECT_TRUE(SendMessageW(hidden, WM_QUERYENDSESSION, 0, 0));
   SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);

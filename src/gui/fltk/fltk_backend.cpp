@@ -529,7 +529,7 @@ void FltkBackend::OnTimerFd(FL_SOCKET fd, void* data) {
   if (state->timer == nullptr && state->tick_depth == 0) delete state;
 }
 
-// --- The rest ------------------------------------------------------------------
+// --- Message boxes, screen areas, repainting ---------------------------------
 
 int FltkBackend::ShowMessage(const std::string& text, const std::string& title,
                              MessageButtons buttons, MessageIcon icon) {

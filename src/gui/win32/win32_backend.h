@@ -66,7 +66,7 @@ class Win32Backend : public Backend {
 
  private:
   friend LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
-  friend LRESULT CALLBACK HelperProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK MessageWindowProc(HWND, UINT, WPARAM, LPARAM);
 
   FormState& Realise(Form& form);
   void RealiseControl(FormState& state, Control& control);
@@ -92,8 +92,9 @@ class Win32Backend : public Backend {
   HWND ActiveFormWindow() const;
 
   int forced_dpi_;
-  int desktop_dpi_;        // twips of the desktop's coordinates are counted at this dpi
-  HWND helper_ = nullptr;  // hidden: timers, the session's end, owner of windows off the taskbar
+  int desktop_dpi_;  // twips of the desktop's coordinates are counted at this dpi
+  // Hidden: timers, the session's end and the sleep, owner of windows off the taskbar.
+  HWND message_window_ = nullptr;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   bool setting_text_ = false;  // our own change of a text box, not the user's typing

@@ -1,4 +1,5 @@
-// The session log file through the scan: its totals and average.
+// The session log file's totals and average: the file read in parts
+// through the scan of log text (log_scan.h).
 #pragma once
 
 #include <string>

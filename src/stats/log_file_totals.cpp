@@ -1,5 +1,6 @@
-// The log scan over the session log file, and the overall average.
-#include "stats/log_file_scan.h"
+// The session log file's totals, read in parts through the log text scan,
+// and the overall average.
+#include "stats/log_file_totals.h"
 
 #include <string>
 
