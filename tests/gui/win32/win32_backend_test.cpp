@@ -15,7 +15,7 @@
 
 #include "gui/win32/text.h"
 #include "support/backend_contract.h"
-#include "win32_test_support.h"
+#include "support/win32_test_support.h"
 
 namespace kestrova::gui::win32::testing {
 namespace {

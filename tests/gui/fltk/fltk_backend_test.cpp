@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "fltk_test_support.h"
 #include "gui/fltk/widgets.h"
 #include "support/backend_contract.h"
+#include "support/fltk_test_support.h"
 
 namespace kestrova::gui::fltk::testing {
 namespace {
