@@ -9,7 +9,7 @@
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
-#include "stats/stats.h"
+#include "stats/log_scan.h"
 #include "stats/uptime_per_day.h"
 
 namespace kestrova {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "files/session_log.h"
-#include "stats/stats.h"
+#include "stats/log_scan.h"
 
 namespace {
 

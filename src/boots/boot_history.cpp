@@ -41,19 +41,9 @@ std::optional<DateTime> LineStart(std::string_view line) {
 // Lines end in CR LF, a lone CR or a lone LF; the last may have no end.
 std::vector<LogLine> SplitLines(std::string_view text) {
   std::vector<LogLine> lines;
-  size_t begin = 0;
-  while (begin < text.size()) {
-    size_t end = text.find_first_of("\r\n", begin);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    } else if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-      end += 2;
-    } else {
-      end += 1;
-    }
-    const std::string_view line = text.substr(begin, end - begin);
+  while (!text.empty()) {
+    const std::string_view line = TakeLine(text, LineEnds::kKept);
     lines.push_back({line, LineStart(line)});
-    begin = end;
   }
   return lines;
 }

@@ -28,8 +28,4 @@ void ShowStartTime(DateTime start);
 // window code connects it; until then the line goes nowhere.
 void SetStartTimeSink(std::function<void(const std::string&)> sink);
 
-// Start field of the session log's last record; the present time when the
-// log is empty; 0 (1899-12-30) when it is missing or cannot be read.
-DateTime LastLoggedStart();
-
 }  // namespace kestrova

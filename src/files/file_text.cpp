@@ -1,5 +1,7 @@
 #include "files/file_text.h"
 
+#include <cstring>
+
 #include "files/file_system.h"
 
 namespace kestrova {
@@ -48,23 +50,47 @@ size_t ByteOrderMarkLength(std::string_view text) {
   return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
+namespace {
+
+// Where the first line of `text` ends: its first CR or LF, or npos. Two
+// memchr calls, as the scan of a long log spends its time here.
+size_t FirstLineEnd(std::string_view text) {
+  const void* found_lf = std::memchr(text.data(), '\n', text.size());
+  const size_t lf = found_lf == nullptr
+                        ? text.size()
+                        : static_cast<size_t>(static_cast<const char*>(found_lf) - text.data());
+  const void* found_cr = std::memchr(text.data(), '\r', lf);
+  if (found_cr != nullptr)
+    return static_cast<size_t>(static_cast<const char*>(found_cr) - text.data());
+  return lf < text.size() ? lf : std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view TakeLine(std::string_view& text, LineEnds ends) {
+  const size_t end = FirstLineEnd(text);
+  if (end == std::string_view::npos) {
+    const std::string_view line = text;
+    text = {};
+    return line;
+  }
+  // A CR LF pair is one line end.
+  size_t next = end + 1;
+  if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+  const std::string_view line = text.substr(0, ends == LineEnds::kKept ? next : end);
+  text.remove_prefix(next);
+  return line;
+}
+
 void ForEachLine(std::string_view text,
                  const std::function<bool(std::string_view line, size_t offset)>& line) {
-  size_t begin = ByteOrderMarkLength(text);
-  while (begin < text.size()) {
-    size_t end = begin;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    const std::string_view current = text.substr(begin, end - begin);
-    if (current.find_first_not_of(" \t") != std::string_view::npos && !line(current, begin)) {
+  std::string_view rest = text.substr(ByteOrderMarkLength(text));
+  while (!rest.empty()) {
+    const size_t offset = text.size() - rest.size();
+    const std::string_view current = TakeLine(rest, LineEnds::kDropped);
+    if (current.find_first_not_of(" \t") != std::string_view::npos && !line(current, offset)) {
       return;
     }
-    // One line end: CR LF, or a lone CR or LF.
-    if (end < text.size()) {
-      const bool carriage_return = text[end] == '\r';
-      ++end;
-      if (carriage_return && end < text.size() && text[end] == '\n') ++end;
-    }
-    begin = end;
   }
 }
 

@@ -28,6 +28,15 @@ FileRead ReadFileInParts(const std::string& path, size_t part_bytes,
 // there), else 0. Readers skip it; writers keep it.
 size_t ByteOrderMarkLength(std::string_view text);
 
+// Whether a line cut from a text keeps its line end.
+enum class LineEnds { kDropped, kKept };
+
+// Cuts the first line off `text` and returns it: up to its line end (CR LF,
+// a lone CR or a lone LF), which it includes with LineEnds::kKept, or all of
+// `text` when no line end comes. `text` keeps what follows the line end, so
+// a line that ended is one shorter than `text` was, at least.
+std::string_view TakeLine(std::string_view& text, LineEnds ends);
+
 // Calls `line` with each line of `text` that holds more than blanks, without
 // its line end (CR LF, a lone CR or a lone LF), after any byte-order mark,
 // together with the offset where it begins. Stops early when `line` returns false.

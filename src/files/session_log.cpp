@@ -54,18 +54,14 @@ std::optional<OwnRecord>& Own() {
 
 // The text of the line that begins at `start`, without its line end.
 std::string_view LineAt(std::string_view log, size_t start) {
-  size_t end = start;
-  while (end < log.size() && !IsLineEnd(log[end])) ++end;
-  return log.substr(start, end - start);
+  std::string_view rest = log.substr(start);
+  return TakeLine(rest, LineEnds::kDropped);
 }
 
 // The end of the line that begins at `start`, its line end included.
 size_t LineEnd(std::string_view log, size_t start) {
-  size_t end = start;
-  while (end < log.size() && !IsLineEnd(log[end])) ++end;
-  if (end == log.size()) return end;
-  if (log[end] == '\r' && end + 1 < log.size() && log[end + 1] == '\n') return end + 2;
-  return end + 1;
+  std::string_view rest = log.substr(start);
+  return start + TakeLine(rest, LineEnds::kKept).size();
 }
 
 // Where `old_line`, a line of the same length as the new one, ends the file:

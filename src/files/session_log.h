@@ -98,4 +98,8 @@ std::string LogWithRecordAt(std::string_view log, size_t line_start, std::string
 // stays.
 std::string RepairedLog(std::string_view log, std::string_view remembered);
 
+// Start field of the session log's last record; the present time when the
+// log is empty; 0 (1899-12-30) when it is missing or cannot be read.
+DateTime LastLoggedStart();
+
 }  // namespace kestrova

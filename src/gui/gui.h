@@ -333,13 +333,12 @@ class Backend {
 
 // What a backend shares with the others lives beside this file, so that a
 // new one writes only what its toolkit needs: placement.h (a control's
-// place through its frames, the window position it knows), title_source.h
-// (a window titled by a control's text), units.h (twips, points, pixels),
-// text_lines.h (CR LF as the toolkit's line break) and user_click.h (the
-// model decides a check box's mark after a click). Its tests run the
+// place through its frames, the window position it knows), units.h (twips,
+// points, pixels), text_lines.h (CR LF as the toolkit's line break) and
+// user_click.h (the model decides a check box's mark after a click). Its tests run the
 // backend contract in tests/support/backend_contract.h.
 //
-// Each system's entry point (main_linux.cpp, main_win32.cpp) must, in this
+// Each system's entry point (main_fltk_x11.cpp, main_win32.cpp) must, in this
 // order:
 // - run RunCommandLineAction (ui/command_line.h) before anything else, and
 //   end with its status when it gives one: switches need no display;
@@ -351,9 +350,8 @@ class Backend {
 //   end (log-off, shut-down), and a display that is lost under it (the
 //   exit routine then runs on the headless backend, touching no window);
 // - SetArgumentText, then create frmMain (frmMain::Get()), which is the
-//   start-up: a second copy ends inside that call. Then mirror the display's
-//   label in its window's title (TitleSource) and name it the main form
-//   where the toolkit has such a notion;
+//   start-up: a second copy ends inside that call. Then name it the main
+//   form where the toolkit has such a notion;
 // - where start-up is measured, call a first-paint hook once, after the
 //   first label is painted (KESTROVA_PAINT_LOG names the file);
 // - run the event loop for ever: with no window shown (invisible mode)

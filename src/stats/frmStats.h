@@ -8,7 +8,8 @@
 
 #include "gui/first_use.h"
 #include "gui/gui.h"
-#include "stats/stats.h"
+#include "stats/log_scan.h"
+#include "stats/report_days.h"
 #include "stats/stats_text.h"
 
 namespace kestrova {

@@ -1,28 +1,13 @@
 // Sums a session log's records into the report periods.
-#include <cstring>
+#include "stats/log_scan.h"
+
 #include <optional>
 
 #include "core/values.h"
 #include "files/file_text.h"
 #include "files/session_log.h"
-#include "stats/stats.h"
 
 namespace kestrova {
-namespace {
-
-// Where the first line of `text` ends: its first CR or LF, or npos.
-size_t LineEnd(std::string_view text) {
-  const void* found_lf = std::memchr(text.data(), '\n', text.size());
-  const size_t lf = found_lf == nullptr
-                        ? text.size()
-                        : static_cast<size_t>(static_cast<const char*>(found_lf) - text.data());
-  const void* found_cr = std::memchr(text.data(), '\r', lf);
-  if (found_cr != nullptr)
-    return static_cast<size_t>(static_cast<const char*>(found_cr) - text.data());
-  return lf < text.size() ? lf : std::string_view::npos;
-}
-
-}  // namespace
 
 LogScan::LogScan(int16_t short_days, int16_t long_days, const std::function<DateTime()>& now,
                  PeriodTotals& totals)
@@ -30,21 +15,19 @@ LogScan::LogScan(int16_t short_days, int16_t long_days, const std::function<Date
 
 bool LogScan::Add(std::string_view part) {
   while (!stopped_ && !part.empty()) {
-    const size_t end = LineEnd(part);
-    const std::string_view piece = part.substr(0, end);
-    if (unfinished_.empty() && end != std::string_view::npos) {
+    const size_t part_size = part.size();
+    const std::string_view piece = TakeLine(part, LineEnds::kDropped);
+    const bool ended = piece.size() < part_size;
+    if (unfinished_.empty() && ended) {
       Line(piece);  // the common case: the whole line lies in this part
-    } else {
-      unfinished_.append(piece.substr(0, kLongestLine - unfinished_.size()));
-      if (end == std::string_view::npos) break;
-      Line(unfinished_);
-      unfinished_.clear();
+      continue;
     }
-    // A CR LF pair is one line end (an LF the next part begins with ends an
-    // empty line, which comes to the same).
-    const bool carriage_return = part[end] == '\r';
-    part.remove_prefix(end + 1);
-    if (carriage_return && !part.empty() && part.front() == '\n') part.remove_prefix(1);
+    // A CR that ends a part and an LF that begins the next end a line and
+    // an empty one, which comes to the same.
+    unfinished_.append(piece.substr(0, kLongestLine - unfinished_.size()));
+    if (!ended) break;
+    Line(unfinished_);
+    unfinished_.clear();
   }
   return !stopped_;
 }

@@ -1,8 +1,9 @@
 // The two report periods and their lazy fill from the statistics window.
+#include "stats/report_days.h"
+
 #include <utility>
 
 #include "core/values.h"
-#include "stats/stats.h"
 
 namespace kestrova {
 

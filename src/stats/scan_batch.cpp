@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clock/Time_Functions.h"
+#include "stats/report_days.h"
 
 namespace kestrova {
 namespace {

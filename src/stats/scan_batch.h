@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "stats/stats.h"
+#include "stats/log_file_totals.h"
 
 namespace kestrova {
 

@@ -35,7 +35,7 @@ std::string DateText(DateTime date) {
 struct Block {
   const char* key;  // its name for scripts
   int16_t days;
-  int64_t count;
+  int64_t count;  // as wide as the scan counts
   double total;
 };
 

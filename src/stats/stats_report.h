@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/settings_file.h"
-#include "stats/stats.h"
+#include "stats/log_scan.h"
 #include "stats/uptime_per_day.h"
 
 namespace kestrova {

@@ -12,7 +12,7 @@
 #include "files/File_Functions.h"
 #include "gui/gui.h"
 #include "stats/frmStats.h"
-#include "stats/stats.h"
+#include "stats/report_days.h"
 #include "ui/Utilities.h"
 #include "ui/frmMain.h"
 #include "ui/frmOptions.h"

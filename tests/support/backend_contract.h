@@ -18,7 +18,6 @@
 //   void ClickWithMouse(Control&);           the left button, as a user clicks
 //   void PressAndRelease(Control&, MouseButton);
 //   const void* NativeWindowOf(const Form&);  bool WindowGone(const void*);
-//   void MirrorInTitle(const Control&);
 //   bool PumpUntil(const std::function<bool()>&, double seconds = 5);
 //   void Pump(double seconds);               events, timers and deferred work
 //   static constexpr char kLineBreak[];      how its texts break lines
@@ -283,22 +282,6 @@ TYPED_TEST_P(BackendContractTest, AClickHandlerMayDestroyItsOwnWindow) {
   EXPECT_TRUE(this->WindowGone(window));
 }
 
-TYPED_TEST_P(BackendContractTest, AMirroredControlNamesTheWindow) {
-  Form form("frmMirror");
-  form.border_style = BorderStyle::kNone;
-  form.SetCaption("Caption");
-  form.SetClientSize(1215, 255);
-  Control& label = form.AddControl(ControlKind::kLabel, "Label1", {10, 10, 1195, 255}, "UpTime");
-  this->MirrorInTitle(label);
-  this->ShowAndWait(form);
-  EXPECT_EQ(this->TitleOf(form), "UpTime");
-  label.SetText("00:00:00:01");
-  EXPECT_EQ(this->TitleOf(form), "00:00:00:01");
-  // A caption of its own stays behind the control's text.
-  form.SetCaption("Renamed");
-  EXPECT_EQ(this->TitleOf(form), "00:00:00:01");
-}
-
 TYPED_TEST_P(BackendContractTest, TimersTickShownOrNotAndStopWithTheirForm) {
   auto form = std::make_unique<Form>("frmTimer");  // never shown: timers tick all the same
   Timer& timer = form->AddTimer();
@@ -325,7 +308,7 @@ TYPED_TEST_P(BackendContractTest, TimersTickShownOrNotAndStopWithTheirForm) {
 REGISTER_TYPED_TEST_SUITE_P(BackendContractTest, ControlsShowTheirTextsInTheirFontsAtTheirPlaces,
                             ModelChangesReachTheScreen, ControlsAddedAfterShowingAppear,
                             ClicksReachTheModelWhichDecidesTheMarks, LabelsReportEachMouseButton,
-                            AClickHandlerMayDestroyItsOwnWindow, AMirroredControlNamesTheWindow,
+                            AClickHandlerMayDestroyItsOwnWindow,
                             TimersTickShownOrNotAndStopWithTheirForm);
 REGISTER_TYPED_TEST_SUITE_P(BackendContractAt144DpiTest, PlacesAndFontsScaleWithTheScreen);
 

@@ -4,7 +4,7 @@
 
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
-#include "stats/stats.h"
+#include "stats/report_days.h"
 
 namespace kestrova {
 

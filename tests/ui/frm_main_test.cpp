@@ -10,7 +10,7 @@
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
-#include "main_window_test_support.h"
+#include "support/main_window_test_support.h"
 #include "ui/second_timer.h"
 
 namespace kestrova::main_window_test {

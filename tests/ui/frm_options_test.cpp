@@ -11,7 +11,7 @@
 #include "core/date_time.h"
 #include "core/program_identity.h"
 #include "core/values.h"
-#include "main_window_test_support.h"
+#include "support/main_window_test_support.h"
 #include "ui/command_line.h"
 #include "ui/frmOptions.h"
 #include "ui/user_guide.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/values.h"
-#include "main_window_test_support.h"
+#include "support/main_window_test_support.h"
 
 namespace kestrova::main_window_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 namespace kestrova {
 namespace {

@@ -110,11 +110,6 @@ FltkBackend::~FltkBackend() { Fl::remove_system_handler(OnSystemEvent); }
 
 int FltkBackend::Px(int twips) const { return TwipsToPixels(twips, dpi_); }
 
-void FltkBackend::MirrorInTitle(const Control& control) {
-  titles_.Follow(control);
-  if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
-}
-
 void FltkBackend::SetMainForm(const Form& form) { main_form_ = &form; }
 
 bool FltkBackend::IsDialog(const Form& form) const {
@@ -161,7 +156,7 @@ FormState& FltkBackend::Realise(Form& form) {
 }
 
 void FltkBackend::UpdateTitle(FormState& state) {
-  state.window->copy_label(LineFeedsOnly(titles_.TitleOf(*state.form)).c_str());
+  state.window->copy_label(LineFeedsOnly(state.form->caption()).c_str());
 }
 
 void FltkBackend::MapWindow(FormState& state) {
@@ -225,7 +220,6 @@ void FltkBackend::Destroy(Form& form) {
       delete timer_state;
     }
   }
-  titles_.Forget(form);
   if (main_form_ == &form) main_form_ = nullptr;
 
   FormState* state = StateOf(form);
@@ -403,9 +397,6 @@ void FltkBackend::ControlChanged(Control& control, Property property) {
     return;
   }
   ApplyControl(control, property);
-  if (property == Property::kText && titles_.Feeds(control)) {
-    UpdateTitle(*StateOf(control.form()));
-  }
 }
 
 void FltkBackend::PlaceControl(Control& control) {
@@ -538,7 +529,7 @@ void FltkBackend::OnTimerFd(FL_SOCKET fd, void* data) {
   if (state->timer == nullptr && state->tick_depth == 0) delete state;
 }
 
-// --- The rest ------------------------------------------------------------------
+// --- Message boxes, screen areas, repainting ---------------------------------
 
 int FltkBackend::ShowMessage(const std::string& text, const std::string& title,
                              MessageButtons buttons, MessageIcon icon) {

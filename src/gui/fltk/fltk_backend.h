@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gui/gui.h"
-#include "gui/title_source.h"
 
 class Fl_Widget;
 class Fl_Window;
@@ -28,11 +27,6 @@ class FltkBackend : public Backend {
   ~FltkBackend() override;
 
   double dpi() const { return dpi_; }
-
-  // The window title of `control`'s form follows the control's text from now
-  // on. A window without a title bar has no caption to show; its title then
-  // names it in task lists and lets tools read what it shows.
-  void MirrorInTitle(const Control& control);
 
   // Runs after a realised form's window was painted, for tools that follow
   // what is on the screen (the window title no longer carries the uptime).
@@ -81,7 +75,6 @@ class FltkBackend : public Backend {
   static int OnSystemEvent(void* event, void* data);
 
   double dpi_;
-  TitleSource titles_;
   const Form* main_form_ = nullptr;
   // The window a manager move was asked for, until the manager takes the
   // pointer or the button comes back to us.

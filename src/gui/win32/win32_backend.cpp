@@ -40,7 +40,7 @@ struct FormState {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"KestrovaForm";
-constexpr wchar_t kHelperClass[] = L"KestrovaHelper";
+constexpr wchar_t kMessageWindowClass[] = L"KestrovaMessageWindow";
 constexpr int kFirstControlId = 100;  // 1 and 2 are the dialog keys' IDOK and IDCANCEL
 constexpr int kTooltipWidthTwips = 6000;
 
@@ -233,7 +233,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
     case WM_NCCREATE: {
@@ -289,24 +289,26 @@ Win32Backend::Win32Backend(int dpi) : forced_dpi_(dpi), desktop_dpi_(dpi > 0 ? d
   form_class.lpszClassName = kFormClass;
   RegisterClassExW(&form_class);
 
-  WNDCLASSEXW helper_class{};
-  helper_class.cbSize = sizeof helper_class;
-  helper_class.lpfnWndProc = HelperProc;
-  helper_class.hInstance = instance;
-  helper_class.lpszClassName = kHelperClass;
-  RegisterClassExW(&helper_class);
-  // A top-level window (not a message-only one): the session's end is told
-  // to top-level windows, shown or not.
-  helper_ = CreateWindowExW(WS_EX_TOOLWINDOW, kHelperClass, L"Kestrova", WS_POPUP, 0, 0, 0, 0,
-                            nullptr, nullptr, instance, this);
+  WNDCLASSEXW message_window_class{};
+  message_window_class.cbSize = sizeof message_window_class;
+  message_window_class.lpfnWndProc = MessageWindowProc;
+  message_window_class.hInstance = instance;
+  message_window_class.lpszClassName = kMessageWindowClass;
+  RegisterClassExW(&message_window_class);
+  // The message window: never shown, it takes the timers, the session's end
+  // and the sleep, and owns the windows kept off the taskbar. A top-level
+  // window (not a message-only one): the session's end is told to top-level
+  // windows, shown or not.
+  message_window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kMessageWindowClass, L"Kestrova", WS_POPUP, 0,
+                                    0, 0, 0, nullptr, nullptr, instance, this);
 }
 
 Win32Backend::~Win32Backend() {
   for (const auto& [id, timer] : timers_) {
-    KillTimer(helper_, id);
+    KillTimer(message_window_, id);
     timer->native = nullptr;
   }
-  DestroyWindow(helper_);
+  DestroyWindow(message_window_);
 }
 
 HWND Win32Backend::WindowOf(const Form& form) {
@@ -324,11 +326,6 @@ HWND Win32Backend::TooltipOf(const Form& form) {
 int Win32Backend::DpiOf(const Form& form) {
   const FormState* state = StateOf(form);
   return state != nullptr ? state->dpi : 0;
-}
-
-void Win32Backend::MirrorInTitle(const Control& control) {
-  titles_.Follow(control);
-  if (FormState* state = StateOf(control.form())) UpdateTitle(*state);
 }
 
 // --- Message loop --------------------------------------------------------------
@@ -405,7 +402,8 @@ FormState& Win32Backend::Realise(Form& form) {
   const bool place_popup = !form.position_set() && (state.style & WS_POPUP);
   // Windows off the taskbar that have a title bar are owned by our hidden
   // window: an owned window has no taskbar entry.
-  HWND owner = !form.show_in_taskbar && !(state.ex_style & WS_EX_TOOLWINDOW) ? helper_ : nullptr;
+  HWND owner =
+      !form.show_in_taskbar && !(state.ex_style & WS_EX_TOOLWINDOW) ? message_window_ : nullptr;
   HWND window = CreateWindowExW(state.ex_style, kFormClass, Widen(form.caption()).c_str(),
                                 place_popup ? WS_OVERLAPPED : state.style, x, y, outer.cx, outer.cy,
                                 owner, nullptr, GetModuleHandleW(nullptr), &state);
@@ -446,7 +444,7 @@ FormState& Win32Backend::Realise(Form& form) {
 }
 
 void Win32Backend::UpdateTitle(FormState& state) {
-  SetWindowTextW(state.window, Widen(titles_.TitleOf(*state.form)).c_str());
+  SetWindowTextW(state.window, Widen(state.form->caption()).c_str());
 }
 
 void Win32Backend::Show(Form& form) {
@@ -502,12 +500,10 @@ void Win32Backend::Destroy(Form& form) {
   for (const auto& timer : form.timers()) {
     const auto id = reinterpret_cast<UINT_PTR>(timer->native);
     if (id == 0) continue;
-    KillTimer(helper_, id);
+    KillTimer(message_window_, id);
     timers_.erase(id);
     timer->native = nullptr;
   }
-  titles_.Forget(form);
-
   FormState* state = StateOf(form);
   if (state == nullptr) return;
   EndModal(*state);
@@ -646,7 +642,6 @@ void Win32Backend::ControlChanged(Control& control, Property property) {
     return;
   }
   ApplyControl(*state, control, property);
-  if (property == Property::kText && titles_.Feeds(control)) UpdateTitle(*state);
 }
 
 void Win32Backend::PlaceControl(FormState& state, Control& control) {
@@ -792,16 +787,16 @@ void Win32Backend::TimerChanged(Timer& timer) {
   }
   if (timer.enabled() && timer.interval_ms() > 0) {
     // Replaces the period of a running timer, counted from now.
-    SetTimer(helper_, id, static_cast<UINT>(timer.interval_ms()), nullptr);
+    SetTimer(message_window_, id, static_cast<UINT>(timer.interval_ms()), nullptr);
   } else {
-    KillTimer(helper_, id);
+    KillTimer(message_window_, id);
   }
 }
 
 void Win32Backend::OnTimer(UINT_PTR id) {
   const auto found = timers_.find(id);
   if (found == timers_.end()) {
-    KillTimer(helper_, id);  // its form is gone
+    KillTimer(message_window_, id);  // its form is gone
     return;
   }
   found->second->Tick();
@@ -823,7 +818,7 @@ void Win32Backend::SessionEnds() {
   }
 }
 
-// --- The rest ------------------------------------------------------------------
+// --- Message boxes, screen areas, repainting ---------------------------------
 
 HWND Win32Backend::ActiveFormWindow() const {
   HWND active = GetActiveWindow();

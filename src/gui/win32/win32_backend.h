@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "gui/gui.h"
-#include "gui/title_source.h"
 
 namespace kestrova::gui::win32 {
 
@@ -27,11 +26,6 @@ class Win32Backend : public Backend {
   ~Win32Backend() override;
   Win32Backend(const Win32Backend&) = delete;
   Win32Backend& operator=(const Win32Backend&) = delete;
-
-  // The window text of `control`'s form follows the control's text from now
-  // on. A window without a title bar has no caption to show; its text then
-  // names it in task lists and lets tools read what it shows.
-  void MirrorInTitle(const Control& control);
 
   // Runs when the session ends (shut-down or log-off, WM_ENDSESSION), from
   // whichever of our windows hears it first. The program ends there.
@@ -72,7 +66,7 @@ class Win32Backend : public Backend {
 
  private:
   friend LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
-  friend LRESULT CALLBACK HelperProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK MessageWindowProc(HWND, UINT, WPARAM, LPARAM);
 
   FormState& Realise(Form& form);
   void RealiseControl(FormState& state, Control& control);
@@ -98,11 +92,11 @@ class Win32Backend : public Backend {
   HWND ActiveFormWindow() const;
 
   int forced_dpi_;
-  int desktop_dpi_;        // twips of the desktop's coordinates are counted at this dpi
-  HWND helper_ = nullptr;  // hidden: timers, the session's end, owner of windows off the taskbar
+  int desktop_dpi_;  // twips of the desktop's coordinates are counted at this dpi
+  // Hidden: timers, the session's end and the sleep, owner of windows off the taskbar.
+  HWND message_window_ = nullptr;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
-  TitleSource titles_;
   bool setting_text_ = false;  // our own change of a text box, not the user's typing
   UINT_PTR next_timer_id_ = 1;
   std::unordered_map<UINT_PTR, Timer*> timers_;

@@ -1,4 +1,4 @@
-// The Linux program: our windows on FLTK, and every way the process can be
+// The Linux program's entry point: our windows on FLTK over X11, and every way the process can be
 // asked to end routed to the one exit routine.
 
 #include <FL/Fl.H>

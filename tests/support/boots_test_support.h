@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/date_time.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 namespace kestrova {
 

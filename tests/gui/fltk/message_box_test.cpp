@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "fltk_test_support.h"
 #include "gui/units.h"
+#include "support/fltk_test_support.h"
 
 namespace kestrova::gui::fltk::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "fltk_test_support.h"
+#include "support/fltk_test_support.h"
 
 namespace kestrova::gui::fltk::testing {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "gui/win32/text.h"
 #include "support/backend_contract.h"
-#include "win32_test_support.h"
+#include "support/win32_test_support.h"
 
 namespace kestrova::gui::win32::testing {
 namespace {
@@ -96,7 +96,6 @@ class Win32Probe : public Win32Test, public Win32Places {
   bool WindowGone(const void* window) {
     return !IsWindow(static_cast<HWND>(const_cast<void*>(window)));
   }
-  void MirrorInTitle(const Control& control) { backend_.MirrorInTitle(control); }
   bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
     return win32::testing::PumpUntil(backend_, done, seconds);
   }
@@ -385,7 +384,7 @@ TEST_F(Win32BackendTest, CloseRequestsAndTheSessionsEndReachTheModel) {
   SendMessageW(Win32Backend::WindowOf(plain), WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(session_ends, 1);
   // With no window realised at all (invisible mode), the hidden one hears it.
-  HWND hidden = FindWindowW(L"KestrovaHelper", nullptr);
+  HWND hidden = FindWindowW(L"KestrovaMessageWindow", nullptr);
   ASSERT_NE(hidden, nullptr);
   EXPECT_TRUE(SendMessageW(hidden, WM_QUERYENDSESSION, 0, 0));
   SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
@@ -414,8 +413,8 @@ TEST_F(Win32BackendTest, PositionsGoBothWays) {
   EXPECT_FALSE(backend_.ScreenRects().empty());
 }
 
-TEST_F(Win32BackendTest, TheDisplaysTextCanNameItsWindow) {
-  Form form("frmMirror");
+TEST_F(Win32BackendTest, TheTitleStaysTheCaptionAndTheFirstPaintIsReportedOnce) {
+  Form form("frmDisplay");
   form.border_style = BorderStyle::kNone;
   form.SetCaption("Kestrova");
   form.SetClientSize(1185, 255);
@@ -423,10 +422,10 @@ TEST_F(Win32BackendTest, TheDisplaysTextCanNameItsWindow) {
   int paints = 0;
   backend_.on_first_paint = [&] { ++paints; };
   ShowAndWait(form);
-  backend_.MirrorInTitle(label);
-  EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"UpTime");
+  EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"Kestrova");
+  // The display's text changes every second; the title does not follow it.
   label.SetText("00:01:02:03");
-  EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"00:01:02:03");
+  EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"Kestrova");
   EXPECT_TRUE(PumpUntil(backend_, [&] { return paints == 1; }));
   InvalidateRect(Win32Backend::HandleOf(label), nullptr, TRUE);
   Pump(backend_);

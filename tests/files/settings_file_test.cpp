@@ -7,8 +7,8 @@
 #include <string>
 
 #include "files/File_Functions.h"
-#include "files_test_support.h"
 #include "support/as_ordinary_user.h"
+#include "support/files_test_support.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "win32_test_support.h"
+#include "support/win32_test_support.h"
 
 namespace kestrova::gui::win32::testing {
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "fltk_test_support.h"
 #include "gui/fltk/widgets.h"
 #include "support/backend_contract.h"
+#include "support/fltk_test_support.h"
 
 namespace kestrova::gui::fltk::testing {
 namespace {
@@ -91,7 +91,6 @@ class FltkProbe : public FltkTest {
     }
     return true;
   }
-  void MirrorInTitle(const Control& control) { backend_.MirrorInTitle(control); }
   bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
     return fltk::testing::PumpUntil(done, seconds);
   }

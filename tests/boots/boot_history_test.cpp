@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "boots_test_support.h"
+#include "support/boots_test_support.h"
 
 namespace kestrova {
 namespace {

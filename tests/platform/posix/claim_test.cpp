@@ -19,8 +19,8 @@
 
 #include "boots/import_boots.h"
 #include "files/File_Functions.h"
-#include "files_test_support.h"
 #include "platform/posix/posix_user.h"
+#include "support/files_test_support.h"
 #include "support/temp_folder.h"
 
 namespace kestrova {

@@ -16,7 +16,7 @@
 #include "core/date_time.h"
 #include "core/values.h"
 #include "files/File_Functions.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 namespace kestrova {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "files/File_Functions.h"
-#include "files_test_support.h"
 #include "support/as_ordinary_user.h"
+#include "support/files_test_support.h"
 
 namespace kestrova {
 namespace {

@@ -1,10 +1,13 @@
-// The log scan over the session log file, and the overall average.
+// The session log file's totals, read in parts through the log text scan,
+// and the overall average.
+#include "stats/log_file_totals.h"
+
 #include <string>
 
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
 #include "files/file_text.h"
-#include "stats/stats.h"
+#include "stats/report_days.h"
 
 namespace kestrova {
 namespace {

@@ -1,9 +1,10 @@
+#include "stats/report_days.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "stats/stats.h"
 #include "support/process_state.h"
 
 namespace kestrova {

@@ -12,7 +12,7 @@
 #include "clock/Time_Functions.h"
 #include "core/date_time.h"
 #include "files/File_Functions.h"
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 namespace kestrova {
 namespace {

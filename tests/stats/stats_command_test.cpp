@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "main_window_test_support.h"
 #include "stats/stats_report.h"
+#include "support/main_window_test_support.h"
 #include "ui/command_line.h"
 
 namespace kestrova::main_window_test {

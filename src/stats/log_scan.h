@@ -1,0 +1,69 @@
+// The scan of the session log's text, given in parts, into the period
+// totals; log_file_totals.h feeds it the log file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/date_time.h"
+
+namespace kestrova {
+
+// The seven results of one scan of the log. The counts have room for every
+// record a log can hold.
+struct PeriodTotals {
+  double short_total = 0;  // seconds
+  double long_total = 0;
+  double all_total = 0;
+  int64_t short_count = 0;
+  int64_t long_count = 0;
+  int64_t all_count = 0;
+  int16_t oldest_age = 0;  // days
+
+  friend bool operator==(const PeriodTotals&, const PeriodTotals&) = default;
+};
+
+// Adds the records of a log, given in parts of any size, into `totals`: a
+// session counts in a period when its age (now() less its start, in days) is
+// below the period. `now` is asked anew for every comparison and for the
+// rounding of the oldest age. A damaged line is skipped; a line is read by
+// its first kLongestLine bytes (a record is some 60), so the scan holds at
+// most that much of a log besides the part it is given. Stops quietly when
+// an age of 32767.5 days or more would become the oldest age; whatever was
+// added before the failing step stands.
+class LogScan {
+ public:
+  static constexpr size_t kLongestLine = 64 * 1024;
+
+  // `totals` must outlive the scan.
+  LogScan(int16_t short_days, int16_t long_days, const std::function<DateTime()>& now,
+          PeriodTotals& totals);
+
+  // The next part of the log; a line it leaves unfinished is finished by the
+  // next part or by Finish(). False once the scan has stopped.
+  bool Add(std::string_view part);
+
+  // The log ends here: its last line counts even without a line end.
+  void Finish();
+
+ private:
+  void Line(std::string_view line);
+  void Record(DateTime start, int32_t seconds);
+
+  int16_t short_days_;
+  int16_t long_days_;
+  std::function<DateTime()> now_;
+  PeriodTotals& totals_;
+  std::string unfinished_;  // the start of a line the last part cut, at most kLongestLine bytes
+  bool first_line_ = true;  // a byte-order mark may begin it
+  bool stopped_ = false;
+};
+
+// The whole of a log's text through one LogScan.
+void ScanLogText(std::string_view text, int16_t short_days, int16_t long_days,
+                 const std::function<DateTime()>& now, PeriodTotals& totals);
+
+}  // namespace kestrova
