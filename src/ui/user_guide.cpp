@@ -1,8 +1,8 @@
 #include "ui/user_guide.h"
 
+#include "core/program_identity.h"
 #include "files/file_system.h"
 #include "platform/platform.h"
-#include "core/program_identity.h"
 
 namespace kestrova {
 
