@@ -11,6 +11,7 @@
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
+#include "full_log.h"
 #include "platform/platform.h"
 #include "scratch_folder_platform.h"
 #include "stats/stats.h"
@@ -18,28 +19,14 @@
 namespace kestrova {
 namespace {
 
-constexpr int kRecords = 32767;
-
-// One boot a little under every day, going back about 80 years from now,
-// with uptimes from minutes to a few over 100 days.
-std::string FullLog() {
-  const DateTime now = Now();
-  std::string log;
-  for (int i = 0; i < kRecords; ++i) {
-    const DateTime start = now - (kRecords - i) * 0.9 + (i % 97) / 86400.0;
-    const double uptime = i % 1000 == 0 ? 8640000 + i : (i * 7919) % 80000 + 60;
-    log += DateTimeLiteral(start) + "," + DateTimeLiteral(start + uptime / 86400) + ",\"" +
-           DurationText(uptime) + "\"\r\n";
-  }
-  return log;
-}
+constexpr int kRecords = kFullLogRecords;
 
 void BM_ScanFullLog(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / "kestrova_log_scan_bench";
   std::filesystem::create_directories(folder);
   ScratchFolderPlatform platform(folder.string() + "/");
   SetPlatformForTesting(&platform);
-  std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc) << FullLog();
+  std::ofstream(folder / "Kestrova.log", std::ios::binary | std::ios::trunc) << FullLogText();
   ReportDays = {7, 30};
 
   for (auto _ : state) {

@@ -1,7 +1,7 @@
 // The uptime per day reads the whole log as the statistics scan does, once
-// more, for --stats --json and --csv. Over the largest log the scan's
-// 16-bit counts take, 32,767 records, it should cost at most 2 ms more than
-// the scan of the same text.
+// more, for --stats --json and --csv. Over a full log of 32,767 records
+// (bench/full_log.h) it should cost at most 2 ms more than the scan of the
+// same text.
 
 #include <benchmark/benchmark.h>
 
@@ -9,29 +9,18 @@
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
+#include "full_log.h"
 #include "stats/log_scan.h"
 #include "stats/uptime_per_day.h"
 
 namespace kestrova {
 namespace {
 
-constexpr int kRecords = 32767;
+constexpr int kRecords = kFullLogRecords;
 
-// One boot a little under every day, going back about 80 years from now,
-// with uptimes from minutes to a few over 100 days (the scan's benchmark
-// makes the same log).
+// The same log as the scan's benchmark reads.
 const std::string& FullLog() {
-  static const std::string log = [] {
-    const DateTime now = Now();
-    std::string text;
-    for (int i = 0; i < kRecords; ++i) {
-      const DateTime start = now - (kRecords - i) * 0.9 + (i % 97) / 86400.0;
-      const double uptime = i % 1000 == 0 ? 8640000 + i : (i * 7919) % 80000 + 60;
-      text += DateTimeLiteral(start) + "," + DateTimeLiteral(start + uptime / 86400) + ",\"" +
-              DurationText(uptime) + "\"\r\n";
-    }
-    return text;
-  }();
+  static const std::string log = FullLogText();
   return log;
 }
 
