@@ -25,18 +25,22 @@ command -v xclock >/dev/null || {
 seconds=${KESTROVA_BENCH_IDLE_SECONDS:-180}
 settle=5
 
+source "$(dirname "$0")/../tests/support/x_server.sh"
+source "$(dirname "$0")/process_cost.sh"
+
 work=$(mktemp -d /tmp/kestrova-idle-bench.XXXXXX)
-xvfb_pid=""
-wm_pid=""
 client_pid=""
 cleanup() {
-  for pid in $client_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-  for pid in $client_pid $wm_pid $xvfb_pid; do { wait "$pid"; } 2>/dev/null || true; done
+  if [ -n "$client_pid" ]; then
+    kill "$client_pid" 2>/dev/null || true
+    { wait "$client_pid"; } 2>/dev/null || true
+  fi
+  stop_x_server
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-mkdir -p "$work/program" "$work/runtime" "$work/config"
+mkdir -p "$work/program" "$work/runtime"
 chmod 700 "$work/runtime"
 program=$work/program/kestrova
 cp "$program_source" "$program"
@@ -54,33 +58,8 @@ done >"$work/program/Kestrova.log"
 printf ' 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n' \
   >"$work/program/Kestrova.ini"
 
-wait_for() {
-  for _ in $(seq 100); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  echo "gave up waiting for: $*" >&2
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
-XDG_CONFIG_HOME="$work/config" openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 &
-wm_pid=$!
-wait_for test -e "$work/wm-ready"
-
-# Voluntary context switches of every thread of a process; its CPU time
-# (user + system) in clock ticks; and, finer, the time its threads ran, in
-# nanoseconds.
-wakeups() {
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'
-}
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
-hz=$(getconf CLK_TCK)
-ms() { echo $(($1 * 1000 / hz)); }
+start_x_server "$work"
+start_window_manager "$work"
 
 printf 'Idle cost over %d s under Xvfb and openbox, on %d cores\n' "$seconds" "$(nproc)"
 printf 'each part: wake-ups (voluntary context switches), CPU ms (user + system),\n'
@@ -95,25 +74,7 @@ measure() {
     echo "$name ended early" >&2
     exit 1
   }
-  local pids=("$client_pid" "$xvfb_pid" "$wm_pid") before_w=() before_c=() before_r=()
-  for pid in "${pids[@]}"; do
-    before_w+=("$(wakeups "$pid")")
-    before_c+=("$(cpu_ticks "$pid")")
-    before_r+=("$(run_ns "$pid")")
-  done
-  sleep "$seconds"
-  local line="" sum_w=0 sum_c=0 sum_r=0 w c r
-  part() { printf ' %8d %6d (%6.1f)' "$1" "$(ms "$2")" "$(awk -v n="$3" 'BEGIN {print n / 1e6}')"; }
-  for i in 0 1 2; do
-    w=$(($(wakeups "${pids[$i]}") - before_w[i]))
-    c=$(($(cpu_ticks "${pids[$i]}") - before_c[i]))
-    r=$(($(run_ns "${pids[$i]}") - before_r[i]))
-    sum_w=$((sum_w + w))
-    sum_c=$((sum_c + c))
-    sum_r=$((sum_r + r))
-    line+=$(part "$w" "$c" "$r")
-  done
-  printf '%-28s%s%s\n' "$name" "$line" "$(part "$sum_w" "$sum_c" "$sum_r")"
+  measure_cost "$name" 28 "$seconds" "$client_pid" "$x_server_pid" "$window_manager_pid"
   kill "$client_pid"
   { wait "$client_pid"; } 2>/dev/null || true
   client_pid=""

@@ -28,36 +28,23 @@ export WINEPREFIX="$build/wine-prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export LC_ALL=C.UTF-8
 
+source "$(dirname "$0")/../tests/support/x_server.sh"
+source "$(dirname "$0")/process_cost.sh"
+
 work=$(mktemp -d /tmp/kestrova-wine-idle.XXXXXX)
-xvfb_pid=""
-wm_pid=""
 stop() {
   "$wineserver" -k >/dev/null 2>&1 || true
-  for pid in $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-  for pid in $wm_pid $xvfb_pid; do { wait "$pid"; } 2>/dev/null || true; done
+  stop_x_server
   rm -rf "$work"
 }
 trap stop EXIT
 
-mkdir -p "$work/program" "$work/config"
+mkdir -p "$work/program"
 cp "$program_source" "$work/program/Kestrova.exe"
 cp "$reference" "$work/program/label_clock_win32.exe"
 
-wait_for() {
-  for _ in $(seq 200); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  echo "gave up waiting for: $*" >&2
-  exit 1
-}
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
-XDG_CONFIG_HOME="$work/config" openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 &
-wm_pid=$!
-wait_for test -e "$work/wm-ready"
+start_x_server "$work"
+start_window_manager "$work"
 
 if [ ! -e "$WINEPREFIX/.ready" ]; then
   rm -rf "$WINEPREFIX"
@@ -65,15 +52,6 @@ if [ ! -e "$WINEPREFIX/.ready" ]; then
   "$wineserver" -w
   touch "$WINEPREFIX/.ready"
 fi
-
-wakeups() {
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'
-}
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
-hz=$(getconf CLK_TCK)
-ms() { echo $(($1 * 1000 / hz)); }
-part() { printf ' %8d %6d (%6.1f)' "$1" "$(ms "$2")" "$(awk -v n="$3" 'BEGIN {print n / 1e6}')"; }
 
 printf 'Idle cost under Wine over %d s (Xvfb and openbox), on %d cores\n' "$seconds" "$(nproc)"
 printf 'each part: wake-ups (voluntary context switches), CPU ms (user + system),\n'
@@ -107,24 +85,7 @@ measure() {
     echo "no wineserver for $WINEPREFIX" >&2
     exit 1
   }
-  local pids=("$pid" "$server" "$xvfb_pid") before_w=() before_c=() before_r=()
-  for p in "${pids[@]}"; do
-    before_w+=("$(wakeups "$p")")
-    before_c+=("$(cpu_ticks "$p")")
-    before_r+=("$(run_ns "$p")")
-  done
-  sleep "$seconds"
-  local line="" sum_w=0 sum_c=0 sum_r=0 w c r
-  for i in 0 1 2; do
-    w=$(($(wakeups "${pids[$i]}") - before_w[i]))
-    c=$(($(cpu_ticks "${pids[$i]}") - before_c[i]))
-    r=$(($(run_ns "${pids[$i]}") - before_r[i]))
-    sum_w=$((sum_w + w))
-    sum_c=$((sum_c + c))
-    sum_r=$((sum_r + r))
-    line+=$(part "$w" "$c" "$r")
-  done
-  printf '%-24s%s%s\n' "$name" "$line" "$(part "$sum_w" "$sum_c" "$sum_r")"
+  measure_cost "$name" 24 "$seconds" "$pid" "$server" "$x_server_pid"
   "$wineserver" -k >/dev/null 2>&1 || true
   { wait "$launcher"; } 2>/dev/null || true
   sleep 1
