@@ -22,6 +22,8 @@ idle_seconds=${KESTROVA_BENCH_IDLE_SECONDS:-300}
 starts=10
 
 source "$(dirname "$0")/../tests/support/x_server.sh"
+source "$(dirname "$0")/full_log_program.sh"
+source "$(dirname "$0")/process_cost.sh"
 work=$(mktemp -d /tmp/kestrova-bench.XXXXXX)
 app_pid=""
 cleanup() {
@@ -34,28 +36,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/program" "$work/runtime"
+mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 program=$work/program/kestrova
-cp "$program_source" "$program"
-
-# 32,767 sessions of 5 hours, one every 6 hours, the last one ending before
-# this boot.
-boot=$(($(date +%s) - $(cut -d. -f1 /proc/uptime)))
-stamp() {
-  local text
-  printf -v text '%(%Y-%m-%d %H:%M:%S)T' "$1"
-  printf '#%s#' "${text% 00:00:00}"
-}
-for ((i = 32767; i >= 1; i--)); do
-  start=$((boot - i * 21600))
-  printf '%s,%s,"00:05:00:00"\r\n' "$(stamp "$start")" "$(stamp $((start + 18000)))"
-done >"$work/program/Kestrova.log"
-
-settings() {  # keep log
-  printf ' 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n %s \r\n 0 \r\n 7 \r\n 30 \r\n' "$1" \
-    >"$work/program/Kestrova.ini"
-}
+copy_program_with_full_log "$program_source" "$work/program"
+settings() { write_settings "$work/program" "$1"; }  # keep log
 
 start_x_server "$work"
 
@@ -86,14 +71,12 @@ echo "memory 10 s after the start: PSS $(awk -v k="$pss" 'BEGIN {printf "%.1f", 
 xclock -digital -update 1 &
 xclock_pid=$!
 sleep 1
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 before=$(cpu_ticks "$app_pid")
 xclock_before=$(cpu_ticks "$xclock_pid")
 "$watch" ticks "$idle_seconds" "$work/paint.log" >"$work/ticks"
 after=$(cpu_ticks "$app_pid")
 xclock_after=$(cpu_ticks "$xclock_pid")
 kill "$xclock_pid"
-hz=$(getconf CLK_TCK)
 seconds() { awk -v t="$1" -v hz="$hz" 'BEGIN {printf "%.2f", t / hz}'; }
 echo "CPU time over $idle_seconds idle seconds: $(seconds $((after - before))) s;" \
   "xclock -digital -update 1 beside it: $(seconds $((xclock_after - xclock_before))) s"

@@ -27,6 +27,7 @@ settle=5
 
 source "$(dirname "$0")/../tests/support/x_server.sh"
 source "$(dirname "$0")/process_cost.sh"
+source "$(dirname "$0")/full_log_program.sh"
 
 work=$(mktemp -d /tmp/kestrova-idle-bench.XXXXXX)
 client_pid=""
@@ -40,23 +41,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/program" "$work/runtime"
+mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 program=$work/program/kestrova
-cp "$program_source" "$program"
-
-# 32,767 sessions of 5 hours, one every 6 hours, the last one ending before
-# this boot.
-boot=$(($(date +%s) - $(cut -d. -f1 /proc/uptime)))
-for ((i = 32767; i >= 1; i--)); do
-  start=$((boot - i * 21600))
-  printf -v first '%(%Y-%m-%d %H:%M:%S)T' "$start"
-  printf -v last '%(%Y-%m-%d %H:%M:%S)T' $((start + 18000))
-  printf '#%s#,#%s#,"00:05:00:00"\r\n' "${first% 00:00:00}" "${last% 00:00:00}"
-done >"$work/program/Kestrova.log"
-# Keep Log File on, not on top, medium size.
-printf ' 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n' \
-  >"$work/program/Kestrova.ini"
+copy_program_with_full_log "$program_source" "$work/program"
+write_settings "$work/program" 1  # Keep Log File on, as a user leaves it
 
 start_x_server "$work"
 start_window_manager "$work"
