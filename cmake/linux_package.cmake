@@ -10,20 +10,22 @@ set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrova)
 
 # Who maintains the package, "Name <address>", as its control file and
 # changelog name them: KESTROVA_MAINTAINER when given; else whoever builds it,
-# as Debian's own tools know them (DEBFULLNAME and DEBEMAIL); else the
-# project's account at the code host its application id names
-# (io.github.kestrova), whose address takes no mail but is no made-up domain.
+# as Debian's own tools know them (DEBFULLNAME and DEBEMAIL), or failing that
+# by their login on the building machine, as a package built there is theirs.
+# Never an address made up for the project.
 if(NOT KESTROVA_MAINTAINER)
-  if("$ENV{DEBEMAIL}" MATCHES "^[^<>@ ]+@[^<>@ ]+$")
-    set(name "$ENV{DEBFULLNAME}")
-    if(NOT name)
-      set(name "Kestrova package builder")
-    endif()
-    set(maintainer "${name} <$ENV{DEBEMAIL}>")
-  else()
-    set(maintainer "Kestrova developers <kestrova@users.noreply.github.com>")
+  set(name "$ENV{DEBFULLNAME}")
+  if(NOT name)
+    set(name "Kestrova package builder")
   endif()
-  set(KESTROVA_MAINTAINER "${maintainer}" CACHE STRING "The package's maintainer: Name <address>")
+  if("$ENV{DEBEMAIL}" MATCHES "^[^<>@ ]+@[^<>@ ]+$")
+    set(address "$ENV{DEBEMAIL}")
+  else()
+    execute_process(COMMAND id -un OUTPUT_VARIABLE login OUTPUT_STRIP_TRAILING_WHITESPACE)
+    cmake_host_system_information(RESULT host QUERY FQDN)
+    set(address "${login}@${host}")
+  endif()
+  set(KESTROVA_MAINTAINER "${name} <${address}>" CACHE STRING "The package's maintainer: Name <address>")
 endif()
 if(NOT KESTROVA_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   message(FATAL_ERROR "KESTROVA_MAINTAINER must read \"Name <address>\", not \"${KESTROVA_MAINTAINER}\"")

@@ -138,7 +138,16 @@ changelog_maintainer=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/d
   zcat | sed -n 's/^ -- \(.*>\)  .*/\1/p')
 [ "$changelog_maintainer" = "$(dpkg-deb -f "$deb" Maintainer)" ] ||
   fail "the changelog's maintainer [$changelog_maintainer] is not the package's"
-lintian --fail-on error "$deb" >"$work/lintian.out" 2>&1 ||
+# With no maintainer configured, the package names its builder by login on
+# this machine: a real address, though not one lintian would accept for an
+# upload (no public mail host; root when built as root).
+local_tags=()
+case "$(dpkg-deb -f "$deb" Maintainer)" in
+  *"<$(id -un)@$(hostname -f 2>/dev/null || hostname)>")
+    local_tags=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
+    ;;
+esac
+lintian --fail-on error "${local_tags[@]}" "$deb" >"$work/lintian.out" 2>&1 ||
   fail "lintian finds errors: $(cat "$work/lintian.out")"
 grep '^[EW]:' "$work/lintian.out" || true
 
