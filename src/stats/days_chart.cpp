@@ -24,8 +24,7 @@ std::string Sessions(int32_t count) {
 
 std::string Tooltip(const DayUptime& day) {
   if (day.seconds == 0 && day.sessions == 0) return DayName(day.date) + ": not up";
-  return DayName(day.date) + ": " + HoursAndMinutes(day.seconds) + " up, " +
-         Sessions(day.sessions);
+  return DayName(day.date) + ": " + HoursAndMinutes(day.seconds) + " up, " + Sessions(day.sessions);
 }
 
 }  // namespace
@@ -53,8 +52,8 @@ gui::Chart DaysChart(const std::vector<DayUptime>& days) {
   for (int i = 0; i < count; ++i) {
     const DayUptime& day = days[i];
     const bool labelled = (count - 1 - i) % 7 == 0;
-    chart.bars.push_back({day.seconds / 3600.0, labelled ? DayAndMonth(day.date) : "",
-                          Tooltip(day)});
+    chart.bars.push_back(
+        {day.seconds / 3600.0, labelled ? DayAndMonth(day.date) : "", Tooltip(day)});
     total += day.seconds;
     if (most == nullptr || day.seconds > most->seconds) most = &day;
   }
@@ -65,8 +64,8 @@ gui::Chart DaysChart(const std::vector<DayUptime>& days) {
   chart.description = "Uptime per day, " + DayAndMonth(days.front().date) + " to " +
                       DayAndMonth(days.back().date) + ": " + HoursAndMinutes(total) + " in all";
   if (most->seconds > 0) {
-    chart.description += ", the most " + HoursAndMinutes(most->seconds) + " on " +
-                         DayName(most->date);
+    chart.description +=
+        ", the most " + HoursAndMinutes(most->seconds) + " on " + DayName(most->date);
   }
   return chart;
 }

@@ -40,8 +40,8 @@ frmStats::frmStats()
       cmdRecompute(AddControl(ControlKind::kCommandButton, "cmdRecompute", {3360, 3960, 1095, 375},
                               "Recompute")),
       // In the strip Configure opens, so the narrow window stays as it was.
-      cmdChart(AddControl(ControlKind::kCommandButton, "cmdChart", {3360, 3540, 1095, 375},
-                          "C&hart")),
+      cmdChart(
+          AddControl(ControlKind::kCommandButton, "cmdChart", {3360, 3540, 1095, 375}, "C&hart")),
       chtDays(AddControl(ControlKind::kChart, "chtDays", {120, 4440, 4350, 2220}, "")) {
   SetCaption(Identity().title + " Statistics");
   border_style = gui::BorderStyle::kFixedDialog;

@@ -121,8 +121,15 @@ std::vector<LayoutCase> Cases() {
        {{0, 5, 1, 23}, {1, 5, 1, 23}, {2, 5, 1, 23}, {3, 5, 1, 23}, {4, 5, 1, 23}},
        {},
        {}},
-      {"an axis of 0 raises no bar", Bars({5}, 0), 30, 30, 11, {0, 5, 28, 23}, {{7, 28, 21, 0}},
-       {}, {}},
+      {"an axis of 0 raises no bar",
+       Bars({5}, 0),
+       30,
+       30,
+       11,
+       {0, 5, 28, 23},
+       {{7, 28, 21, 0}},
+       {},
+       {}},
       {"no room at all", Bars({5, 6}), 0, 0, 11, {0, 5, 0, 0}, {}, {}, {}},
   };
 }
@@ -151,12 +158,12 @@ TEST(ChartLayoutTest, TheColumnUnderThePointNamesItsBar) {
   const struct {
     int x, y, bar;
   } points[] = {
-      {26, 5, 0},    // the first column's corner, in the gap left of its bar
-      {68, 86, 0},   // its last pixel
-      {69, 50, 1},   // the next column
-      {130, 10, 2},  // high above a bar of 0
-      {197, 5, 3},   // the last column's last pixel
-      {25, 50, -1},  // left of the plot
+      {26, 5, 0},     // the first column's corner, in the gap left of its bar
+      {68, 86, 0},    // its last pixel
+      {69, 50, 1},    // the next column
+      {130, 10, 2},   // high above a bar of 0
+      {197, 5, 3},    // the last column's last pixel
+      {25, 50, -1},   // left of the plot
       {198, 50, -1},  // right of it
       {100, 4, -1},   // above it
       {100, 87, -1},  // on the bar labels' line

@@ -355,8 +355,9 @@ TEST_F(FrmStatsTest, ChartOpensBelowTheBlocksWithTheDaysOfTheLongPeriod) {
     EXPECT_EQ(chart.bars[bar.bar].label, bar.label);
     EXPECT_EQ(chart.bars[bar.bar].tooltip, bar.tooltip);
   }
-  EXPECT_EQ(chart.description,
-            "Uptime per day, 10 Feb to 10 Mar: 25 h 1 min in all, the most 12 h 0 min on Thu 7 Mar");
+  EXPECT_EQ(
+      chart.description,
+      "Uptime per day, 10 Feb to 10 Mar: 25 h 1 min in all, the most 12 h 0 min on Thu 7 Mar");
 
   // Recompute redraws it with the period stored.
   EnterPeriods(stats, "7", "5", stats.cmdRecompute);
@@ -393,10 +394,8 @@ TEST(DaysChartTest, NamesDaysAndDurations) {
     const char* date;
     const char* name;
   } days[] = {
-      {"2026-12-08", "Tue 8 Dec"},
-      {"2024-02-29", "Thu 29 Feb"},
-      {"1899-12-30", "Sat 30 Dec"},
-      {"1899-12-29", "Fri 29 Dec"},  // before day 0
+      {"2026-12-08", "Tue 8 Dec"},  {"2024-02-29", "Thu 29 Feb"},
+      {"1899-12-30", "Sat 30 Dec"}, {"1899-12-29", "Fri 29 Dec"},  // before day 0
       {"1800-01-01", "Wed 1 Jan"},
   };
   for (const auto& day : days) {
@@ -405,8 +404,8 @@ TEST(DaysChartTest, NamesDaysAndDurations) {
   const struct {
     int64_t seconds;
     const char* text;
-  } durations[] = {{0, "0 min"},       {59, "0 min"},        {60, "1 min"},
-                   {3599, "59 min"},   {3600, "1 h 0 min"},  {34'860, "9 h 41 min"},
+  } durations[] = {{0, "0 min"},          {59, "0 min"},       {60, "1 min"},
+                   {3599, "59 min"},      {3600, "1 h 0 min"}, {34'860, "9 h 41 min"},
                    {86'400, "24 h 0 min"}};
   for (const auto& duration : durations) {
     EXPECT_EQ(HoursAndMinutes(duration.seconds), duration.text) << duration.seconds;

@@ -48,10 +48,10 @@ struct ChartForm {
 // Each bar in pixels from the chart's corner (left, top, width, height), as
 // the layout places them in a control of 3000 x 1500 twips with a text of
 // 8.25 points.
-constexpr int kBarsAt96[4][4] = {{12, 5, 38, 93}, {62, 51, 37, 47}, {111, 98, 38, 0},
-                                 {161, 75, 37, 23}};
-constexpr int kBarsAt144[4][4] = {{18, 8, 56, 138}, {92, 77, 56, 69}, {166, 146, 56, 0},
-                                  {240, 111, 56, 35}};
+constexpr int kBarsAt96[4][4] = {
+    {12, 5, 38, 93}, {62, 51, 37, 47}, {111, 98, 38, 0}, {161, 75, 37, 23}};
+constexpr int kBarsAt144[4][4] = {
+    {18, 8, 56, 138}, {92, 77, 56, 69}, {166, 146, 56, 0}, {240, 111, 56, 35}};
 
 template <typename Probe>
 class ChartContractTest : public Probe {};

@@ -40,7 +40,8 @@ void ChartWidget::draw() {
   const Color* own = chart_.bar_color ? &*chart_.bar_color : nullptr;
   fl_color(own != nullptr ? fl_rgb_color(own->red, own->green, own->blue) : FL_SELECTION_COLOR);
   for (const Rect& bar : layout.bars) {
-    if (bar.width > 0 && bar.height > 0) fl_rectf(x() + bar.left, y() + bar.top, bar.width, bar.height);
+    if (bar.width > 0 && bar.height > 0)
+      fl_rectf(x() + bar.left, y() + bar.top, bar.width, bar.height);
   }
   fl_color(text);
   fl_font(labelfont(), labelsize());

@@ -34,20 +34,21 @@ ChartLayout LayoutOf(HWND chart, HDC dc, const ChartState& state) {
   RECT client;
   GetClientRect(chart, &client);
   HGDIOBJ old = SelectObject(dc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
-  ChartLayout layout = LayOutChart(state.chart, client.right, client.bottom, state.text_height,
-                                   [dc](std::string_view text) {
-                                     const std::wstring wide = Widen(text);
-                                     SIZE size{};
-                                     GetTextExtentPoint32W(dc, wide.c_str(),
-                                                           static_cast<int>(wide.size()), &size);
-                                     return static_cast<int>(size.cx);
-                                   });
+  ChartLayout layout = LayOutChart(
+      state.chart, client.right, client.bottom, state.text_height, [dc](std::string_view text) {
+        const std::wstring wide = Widen(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return static_cast<int>(size.cx);
+      });
   SelectObject(dc, old);
   return layout;
 }
 
 COLORREF Blend(COLORREF a, COLORREF b, int percent_of_a) {
-  const auto mix = [&](int x, int y) { return (x * percent_of_a + y * (100 - percent_of_a)) / 100; };
+  const auto mix = [&](int x, int y) {
+    return (x * percent_of_a + y * (100 - percent_of_a)) / 100;
+  };
   return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
              mix(GetBValue(a), GetBValue(b)));
 }
@@ -71,11 +72,10 @@ void Paint(HWND chart, HDC dc, const ChartState& state) {
   for (int line : layout.tick_lines) {
     Fill(dc, {layout.plot.left, line, layout.plot.width, 1}, Blend(text, face, 30));
   }
-  const COLORREF bar_color =
-      state.chart.bar_color
-          ? RGB(state.chart.bar_color->red, state.chart.bar_color->green,
-                state.chart.bar_color->blue)
-          : GetSysColor(COLOR_HIGHLIGHT);
+  const COLORREF bar_color = state.chart.bar_color
+                                 ? RGB(state.chart.bar_color->red, state.chart.bar_color->green,
+                                       state.chart.bar_color->blue)
+                                 : GetSysColor(COLOR_HIGHLIGHT);
   for (const Rect& bar : layout.bars) Fill(dc, bar, bar_color);
   HGDIOBJ old = SelectObject(dc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc, text);
