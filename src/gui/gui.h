@@ -382,8 +382,10 @@ class Backend {
 // new one writes only what its toolkit needs: placement.h (a control's
 // place through its frames, the window position it knows), units.h (twips,
 // points, pixels), text_lines.h (CR LF as the toolkit's line break) and
-// user_click.h (the model decides a check box's mark after a click). Its tests run the
-// backend contract in tests/support/backend_contract.h.
+// user_click.h (the model decides a check box's mark after a click) and
+// chart_layout.h (where a chart's bars and texts stand). Its tests run the
+// backend contract in tests/support/backend_contract.h, and the chart's in
+// tests/support/chart_contract.h.
 //
 // Each system's entry point (main_fltk_x11.cpp, main_win32.cpp) must, in this
 // order:
