@@ -129,8 +129,9 @@ void UpdateTools(HWND chart, ChartState& state) {
                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, chart, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(state.tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
   }
+  // About 400 pixels at 96 dpi, growing with the dpi as the text does.
+  SendMessageW(state.tooltip, TTM_SETMAXTIPWIDTH, 0, state.text_height * 36);
   for (UINT_PTR id : state.tools) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
