@@ -119,6 +119,12 @@ void Control::SetEnabled(bool enabled) {
   Changed(Property::kEnabled);
 }
 
+void Control::SetChart(Chart chart) {
+  if (chart == chart_) return;
+  chart_ = std::move(chart);
+  Changed(Property::kChart);
+}
+
 void Control::Click() {
   if (!enabled_) return;
   switch (kind_) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,47 @@ struct Font {
 // Button codes as mouse events report them.
 enum class MouseButton { kLeft = 1, kRight = 2, kMiddle = 4 };
 
-enum class ControlKind { kLabel, kCommandButton, kCheckBox, kOptionButton, kTextBox, kFrame };
+enum class ControlKind {
+  kLabel,
+  kCommandButton,
+  kCheckBox,
+  kOptionButton,
+  kTextBox,
+  kFrame,
+  kChart,
+};
+
+// What a chart control shows: bars from left to right standing on a value
+// axis that runs from 0 to axis_max, with a labelled line across it at each
+// tick. The backend lays it out with LayOutChart (chart_layout.h) and
+// paints it in the control's font.
+struct ChartBar {
+  double value = 0;     // axis units; shown within 0..axis_max
+  std::string label;    // under the bar; empty for none
+  std::string tooltip;  // named while the mouse is over the bar's column
+
+  friend bool operator==(const ChartBar&, const ChartBar&) = default;
+};
+
+struct ChartTick {
+  double value = 0;
+  std::string label;  // left of the axis; empty for a bare line
+
+  friend bool operator==(const ChartTick&, const ChartTick&) = default;
+};
+
+struct Chart {
+  std::vector<ChartBar> bars;
+  double axis_max = 1;
+  std::vector<ChartTick> ticks;
+  // Unset: the system's selection colour, so a dark look brings its own.
+  std::optional<Color> bar_color;
+  // The text alternative: what the chart shows, in words, for the control's
+  // accessible name and for its tooltip away from the bars.
+  std::string description;
+
+  friend bool operator==(const Chart&, const Chart&) = default;
+};
 
 enum class Alignment { kLeft, kCenter };
 
@@ -59,6 +100,7 @@ enum class Property {
   kVisible,
   kEnabled,
   kTopMost,  // form only
+  kChart,    // a chart's bars, ticks or texts
 };
 
 class Form;
@@ -112,6 +154,10 @@ class Control {
   Alignment alignment() const { return alignment_; }
   void SetAlignment(Alignment alignment) { alignment_ = alignment; }
 
+  // A chart control's content; empty for the other kinds.
+  const Chart& chart() const { return chart_; }
+  void SetChart(Chart chart);
+
   // Paints the control now rather than when the handler returns, so that a
   // slow step after a change does not hold the change back on screen.
   void Refresh();
@@ -152,6 +198,7 @@ class Control {
   bool visible_ = true;
   bool enabled_ = true;
   Alignment alignment_ = Alignment::kLeft;
+  Chart chart_;
 };
 
 class Timer {
@@ -335,8 +382,10 @@ class Backend {
 // new one writes only what its toolkit needs: placement.h (a control's
 // place through its frames, the window position it knows), units.h (twips,
 // points, pixels), text_lines.h (CR LF as the toolkit's line break) and
-// user_click.h (the model decides a check box's mark after a click). Its tests run the
-// backend contract in tests/support/backend_contract.h.
+// user_click.h (the model decides a check box's mark after a click) and
+// chart_layout.h (where a chart's bars and texts stand). Its tests run the
+// backend contract in tests/support/backend_contract.h, and the chart's in
+// tests/support/chart_contract.h.
 //
 // Each system's entry point (main_fltk_x11.cpp, main_win32.cpp) must, in this
 // order:

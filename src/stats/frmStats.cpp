@@ -1,10 +1,13 @@
 #include "stats/frmStats.h"
 
+#include <algorithm>
 #include <string>
 
 #include "clock/Time_Functions.h"
 #include "core/program_identity.h"
 #include "core/values.h"
+#include "stats/days_chart.h"
+#include "stats/log_file_totals.h"
 #include "stats/scan_batch.h"
 
 namespace kestrova {
@@ -35,19 +38,27 @@ frmStats::frmStats()
                                                  {360, 3960, 1095, 375}, "&Configure..."))),
       cmdOK(AddControl(ControlKind::kCommandButton, "cmdOK", {1680, 3960, 1095, 375}, "OK")),
       cmdRecompute(AddControl(ControlKind::kCommandButton, "cmdRecompute", {3360, 3960, 1095, 375},
-                              "Recompute")) {
+                              "Recompute")),
+      // In the strip Configure opens, so the narrow window stays as it was.
+      cmdChart(
+          AddControl(ControlKind::kCommandButton, "cmdChart", {3360, 3540, 1095, 375}, "C&hart")),
+      chtDays(AddControl(ControlKind::kChart, "chtDays", {120, 4440, 4350, 2220}, "")) {
   SetCaption(Identity().title + " Statistics");
   border_style = gui::BorderStyle::kFixedDialog;
   control_box = true;
   show_in_taskbar = false;
-  SetClientSize(2910, 4380);  // outer width 3000: the narrow state
+  SetClientSize(2910, kClientHeight);  // outer width 3000: the narrow state
 
   lblTimePeriods.SetFont(kBold);
   cmdConfigure.SetTooltip("Change the reporting time period lengths");
+  cmdChart.SetTooltip("Show or hide the uptime of each day of the long period");
+  // Read only once opened: the window is made at every start-up.
+  chtDays.SetVisible(false);
 
   cmdConfigure.on_click = [this] { cmdConfigure_Click(); };
   cmdOK.on_click = [this] { cmdOK_Click(); };
   cmdRecompute.on_click = [this] { cmdRecompute_Click(); };
+  cmdChart.on_click = [this] { cmdChart_Click(); };
   // Closing drops whatever the boxes hold; only OK and Recompute store it.
   on_close_request = [] { Unload(); };
 }
@@ -91,6 +102,15 @@ void frmStats::RecomputeStats() {
   // shared with the Options window's average.
   ScanBatch::Request(this, [this](const PeriodTotals& totals) { subShowStats(totals); });
   subUpdateDaysCaptions();
+  if (chtDays.visible()) subUpdateChart();
+}
+
+void frmStats::subUpdateChart() {
+  int16_t short_days = 0;
+  int16_t long_days = 0;
+  subReportDays(short_days, long_days, 1);
+  const int days = std::clamp<int>(long_days, 0, kMostChartDays);
+  chtDays.SetChart(DaysChart(LogFileDays(days)));
 }
 
 void frmStats::subShowStats(const PeriodTotals& totals) {
@@ -145,7 +165,22 @@ void frmStats::cmdOK_Click() {
 }
 
 void frmStats::cmdConfigure_Click() {
-  SetSize(rect().width <= kNarrowWidth ? kWideWidth : kNarrowWidth, rect().height);
+  const bool widen = rect().width <= kNarrowWidth;
+  // The chart lies across the wide window: narrowed, the window is as tall
+  // as it was before the chart.
+  if (!widen) ShowChart(false);
+  SetSize(widen ? kWideWidth : kNarrowWidth, rect().height);
+}
+
+void frmStats::cmdChart_Click() { ShowChart(!chtDays.visible()); }
+
+void frmStats::ShowChart(bool show) {
+  if (show == chtDays.visible()) return;
+  if (show) subUpdateChart();
+  chtDays.SetVisible(show);
+  // Its access key works in the narrow window too, which then widens.
+  const int width = show ? std::max(rect().width, kWideWidth) : rect().width;
+  SetClientSize(width - 2 * frame_twips(), show ? kChartClientHeight : kClientHeight);
 }
 
 }  // namespace kestrova

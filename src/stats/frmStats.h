@@ -1,6 +1,7 @@
 // The statistics window: sessions, total and average uptime for the short
 // and long report periods and for the whole log, and, in a strip that
-// Configure opens, the two period lengths with a Recompute button.
+// Configure opens, the two period lengths with a Recompute button and a
+// Chart button that opens the uptime per day below.
 #pragma once
 
 #include <array>
@@ -32,6 +33,12 @@ class frmStats : public gui::Form {
   // Outer widths of the two Configure states, twips.
   static constexpr int kNarrowWidth = 3000;
   static constexpr int kWideWidth = 4680;
+  // Client heights without and with the chart, twips.
+  static constexpr int kClientHeight = 4380;
+  static constexpr int kChartClientHeight = 6780;
+  // The chart shows at most this many of the long period's days, so that a
+  // bar stays a few pixels wide.
+  static constexpr int kMostChartDays = 92;
 
   // Control arrays; `index` out of range throws std::out_of_range.
   gui::Control& lblStatsHeader(int index) { return *lblStatsHeader_.at(index); }  // 0..2
@@ -43,6 +50,8 @@ class frmStats : public gui::Form {
   gui::Control& cmdConfigure;
   gui::Control& cmdOK;
   gui::Control& cmdRecompute;
+  gui::Control& cmdChart;
+  gui::Control& chtDays;  // the uptime per day, hidden until Chart opens it
 
   // Scans the log and refreshes the headers, the statistic lines and both boxes.
   void RecomputeStats();
@@ -53,10 +62,14 @@ class frmStats : public gui::Form {
   // Fills the all-days header and the nine statistic lines from one scan.
   void subShowStats(const PeriodTotals& totals);
 
+  // Reads the log's days of the long period into the chart.
+  void subUpdateChart();
+
   // Handlers, public so that the backends' tests and ours can run them.
   void cmdRecompute_Click();
   void cmdOK_Click();
   void cmdConfigure_Click();
+  void cmdChart_Click();
 
  private:
   friend class gui::FirstUse<frmStats>;
@@ -67,6 +80,9 @@ class frmStats : public gui::Form {
   // Design helpers for the constructor; each makes a group of controls.
   void AddStatLines();
   void AddPeriodBoxes();
+
+  // Opens the chart below the blocks, growing the window, or closes it.
+  void ShowChart(bool show);
 
   // Stores the boxes' numbers as the periods (the first two steps of OK and
   // Recompute).

@@ -2,11 +2,14 @@
 // and the overall average.
 #include "stats/log_file_totals.h"
 
+#include <exception>
 #include <string>
+#include <string_view>
 
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
 #include "files/file_text.h"
+#include "stats/log_lines.h"
 #include "stats/report_days.h"
 
 namespace kestrova {
@@ -22,17 +25,48 @@ void subScanLog(PeriodTotals& totals) {
   subReportDays(short_days, long_days, 1);
   try {
     LogScan scan(short_days, long_days, Now, totals);
-    // Only a regular file is read: a pipe put in the log's place could block
-    // the scan. A part of a few hundred kilobytes costs no more time than
-    // the whole file at once, and a log of any size no more memory.
-    const FileRead read = ReadFileInParts(LogPath(), kPartBytes,
-                                          [&](std::string_view part) { return scan.Add(part); });
-    // A read that failed on the way leaves its cut line unread.
-    if (read == FileRead::kRead) scan.Finish();
+    ReadLogFile(LogPath(), &scan, nullptr);
   } catch (const std::exception&) {
     // Any other failure (no memory, no folder) ends the scan quietly too;
     // what was summed so far stands.
   }
+}
+
+FileRead ReadLogFile(const std::string& path, LogScan* scan, UptimePerDay* per_day) {
+  LogLines day_lines([per_day](std::string_view line) {
+    per_day->AddLogLine(line);
+    return true;
+  });
+  // Only a regular file is read: a pipe put in the log's place could block
+  // the scan. A part of a few hundred kilobytes costs no more time than
+  // the whole file at once, and a log of any size no more memory.
+  const FileRead read = ReadFileInParts(path, kPartBytes, [&](std::string_view part) {
+    const bool scanning = scan != nullptr && scan->Add(part);
+    if (per_day != nullptr) day_lines.Add(part);
+    return scanning || per_day != nullptr;
+  });
+  // A read that failed on the way leaves its cut line unread.
+  if (read == FileRead::kRead) {
+    if (scan != nullptr) scan->Finish();
+    if (per_day != nullptr) day_lines.Finish();
+  }
+  return read;
+}
+
+void AddRunningBoot(UptimePerDay& per_day) {
+  const int32_t uptime = ReadUpTime(DisplayTracker);
+  per_day.Add(WindowsStarted(), uptime);
+}
+
+std::vector<DayUptime> LogFileDays(int days) {
+  UptimePerDay per_day(Now(), days);
+  try {
+    ReadLogFile(LogPath(), nullptr, &per_day);
+  } catch (const std::exception&) {
+    // What was read stands; the running boot still counts.
+  }
+  AddRunningBoot(per_day);
+  return per_day.Days();
 }
 
 std::string AverageUpTimeText() {

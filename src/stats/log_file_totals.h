@@ -3,8 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "files/file_text.h"
 #include "stats/log_scan.h"
+#include "stats/uptime_per_day.h"
 
 namespace kestrova {
 
@@ -15,5 +18,19 @@ void subScanLog(PeriodTotals& totals);
 
 // Average uptime of all logged sessions as duration text, or "--".
 std::string AverageUpTimeText();
+
+// Reads the log file at `path` a part at a time into `scan` and `per_day`
+// (either may be null). The days read on past a record that stops the scan:
+// an ancient start ends the sums, not the days. A read that fails on the
+// way leaves its cut line unread; what was read before stands.
+FileRead ReadLogFile(const std::string& path, LogScan* scan, UptimePerDay* per_day);
+
+// Adds the running boot, up to now, whether or not its record is in the log
+// yet: a record of it, older or not, overlaps it and counts once.
+void AddRunningBoot(UptimePerDay& per_day);
+
+// The uptime of the `days` calendar days up to today, from the program's
+// log and the running boot; a log that cannot be read adds nothing.
+std::vector<DayUptime> LogFileDays(int days);
 
 }  // namespace kestrova

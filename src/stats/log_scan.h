@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/date_time.h"
+#include "stats/log_lines.h"
 
 namespace kestrova {
 
@@ -29,14 +30,14 @@ struct PeriodTotals {
 // Adds the records of a log, given in parts of any size, into `totals`: a
 // session counts in a period when its age (now() less its start, in days) is
 // below the period. `now` is asked anew for every comparison and for the
-// rounding of the oldest age. A damaged line is skipped; a line is read by
-// its first kLongestLine bytes (a record is some 60), so the scan holds at
-// most that much of a log besides the part it is given. Stops quietly when
+// rounding of the oldest age. A damaged line is skipped; lines are cut as
+// LogLines cuts them, so the scan holds at most kLongestLine bytes of a log
+// besides the part it is given. Stops quietly when
 // an age of 32767.5 days or more would become the oldest age; whatever was
 // added before the failing step stands.
 class LogScan {
  public:
-  static constexpr size_t kLongestLine = 64 * 1024;
+  static constexpr size_t kLongestLine = LogLines::kLongestLine;
 
   // `totals` must outlive the scan.
   LogScan(int16_t short_days, int16_t long_days, const std::function<DateTime()>& now,
@@ -44,22 +45,21 @@ class LogScan {
 
   // The next part of the log; a line it leaves unfinished is finished by the
   // next part or by Finish(). False once the scan has stopped.
-  bool Add(std::string_view part);
+  bool Add(std::string_view part) { return lines_.Add(part); }
 
   // The log ends here: its last line counts even without a line end.
-  void Finish();
+  void Finish() { lines_.Finish(); }
 
  private:
-  void Line(std::string_view line);
+  // False once the scan has stopped.
+  bool Line(std::string_view line);
   void Record(DateTime start, int32_t seconds);
 
   int16_t short_days_;
   int16_t long_days_;
   std::function<DateTime()> now_;
   PeriodTotals& totals_;
-  std::string unfinished_;  // the start of a line the last part cut, at most kLongestLine bytes
-  bool first_line_ = true;  // a byte-order mark may begin it
-  bool stopped_ = false;
+  LogLines lines_;
 };
 
 // The whole of a log's text through one LogScan.

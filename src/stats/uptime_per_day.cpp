@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "files/file_text.h"
 #include "files/session_log.h"
+#include "stats/log_lines.h"
 
 namespace kestrova {
 namespace {
@@ -37,12 +37,19 @@ void UptimePerDay::Add(DateTime start, int64_t seconds) {
 }
 
 void UptimePerDay::AddLogText(std::string_view log) {
-  ForEachLine(log, [this](std::string_view line, size_t) {
-    if (const std::optional<SessionRecord> record = ReadSessionRecord(line)) {
-      Add(record->start, record->seconds);
-    }
+  // Cut into lines as the scan cuts them, so both read the same records.
+  LogLines lines([this](std::string_view line) {
+    AddLogLine(line);
     return true;
   });
+  lines.Add(log);
+  lines.Finish();
+}
+
+void UptimePerDay::AddLogLine(std::string_view line) {
+  if (const std::optional<SessionRecord> record = ReadSessionRecord(line, LastSeen::kChecked)) {
+    Add(record->start, record->seconds);
+  }
 }
 
 std::vector<DayUptime> UptimePerDay::Days() {

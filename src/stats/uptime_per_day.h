@@ -49,6 +49,9 @@ class UptimePerDay {
   // statistics scan skips it.
   void AddLogText(std::string_view log);
 
+  // The record on one line of a log (without its line end), if it holds one.
+  void AddLogLine(std::string_view line);
+
   // The table, oldest day first. Sorts the sessions gathered so far; more
   // may be added after it.
   std::vector<DayUptime> Days();

@@ -1,10 +1,12 @@
 # The Options and Statistics windows and the message boxes are the display's
 # dialogs to the window manager: of the dialog type, owned by the display's
-# window. Its screenshots (the display, Options, Statistics, a message box)
-# are the ones the README shows: scripts/update-screenshots copies them.
+# window. Its screenshots (the display, Options, Statistics with and without
+# its chart, a message box) are the ones the README shows:
+# scripts/update-screenshots copies them.
 source "$(dirname "$0")/lib.sh"
 
-# Three sessions over the last week, so the windows have something to show.
+# Sessions over the last weeks, so the windows and the chart have something
+# to show; one runs past midnight.
 record() {
   local start_epoch
   start_epoch=$(date -d "$1" +%s)
@@ -12,6 +14,12 @@ record() {
     "$(log_time $((start_epoch + $2 * 3600 + $3 * 60)))" "$2" "$3"
 }
 {
+  record "27 days ago 08:50" 8 15
+  record "24 days ago 10:00" 4 40
+  record "20 days ago 08:20" 9 5
+  record "16 days ago 07:45" 6 20
+  record "12 days ago 08:02" 11 30
+  record "9 days ago 20:30" 6 0
   record "6 days ago 08:12" 9 41
   record "3 days ago 07:55" 10 5
   record "1 day ago 08:30" 8 47
@@ -49,6 +57,18 @@ check_dialog "$stats" "the Statistics window"
 xdotool mousemove 1000 740
 sleep 0.5
 screenshot guide-statistics "$stats"
+[ "$(window_size "$stats")" = 194x292 ] || fail "the Statistics window is $(window_size "$stats")"
+
+# Configure, then Chart: the uptime per day opens below the blocks.
+click_in "$stats" 60 276  # Configure
+wait_until 5 bash -c "[ \"\$(xwininfo -id $stats | awk '/Width:/ {print \$2}')\" = 306 ]" ||
+  fail "Configure did not widen the Statistics window"
+click_in "$stats" 260 248  # Chart
+wait_until 5 bash -c "[ \"\$(xwininfo -id $stats | awk '/Height:/ {print \$2}')\" = 452 ]" ||
+  fail "Chart did not open the chart: the window is $(window_size "$stats")"
+xdotool mousemove 1000 740
+sleep 0.5
+screenshot guide-statistics-chart "$stats"
 click_in "$stats" 148 276  # OK
 wait_window_gone "Kestrova Statistics"
 

@@ -15,6 +15,7 @@
 #include "gui/gui.h"
 #include "gui/headless_backend.h"
 #include "platform/platform.h"
+#include "stats/days_chart.h"
 #include "stats/frmStats.h"
 #include "stats/log_file_totals.h"
 #include "stats/report_days.h"
@@ -147,6 +148,8 @@ TEST_F(FrmStatsTest, DesignPlacesEveryControl) {
        plain},
       {"cmdOK", 0, ControlKind::kCommandButton, {1680, 3960, 1095, 375}, "OK", plain},
       {"cmdRecompute", 0, ControlKind::kCommandButton, {3360, 3960, 1095, 375}, "Recompute", plain},
+      {"cmdChart", 0, ControlKind::kCommandButton, {3360, 3540, 1095, 375}, "C&hart", plain},
+      {"chtDays", 0, ControlKind::kChart, {120, 4440, 4350, 2220}, "", plain},
   };
   ASSERT_EQ(stats.controls().size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -164,6 +167,10 @@ TEST_F(FrmStatsTest, DesignPlacesEveryControl) {
     EXPECT_EQ(control->font(), c.font);
   }
   EXPECT_EQ(stats.cmdConfigure.tooltip(), "Change the reporting time period lengths");
+  // The chart is closed, and not read at creation (the window is made at
+  // every start-up).
+  EXPECT_FALSE(stats.chtDays.visible());
+  EXPECT_TRUE(stats.chtDays.chart().bars.empty());
   EXPECT_EQ(&stats.txtReportDays(1), stats.Find("txtReportDays", 1));
   EXPECT_THROW(stats.lblStat(9), std::out_of_range);
 }
@@ -310,6 +317,99 @@ TEST_F(FrmStatsTest, ConfigureTogglesTheWidth) {
   stats.SetSize(3001, height);
   stats.cmdConfigure.Click();
   EXPECT_EQ(stats.rect().width, 3000);
+}
+
+TEST_F(FrmStatsTest, ChartOpensBelowTheBlocksWithTheDaysOfTheLongPeriod) {
+  // Now is Sun 10 Mar 2024 12:00, an hour after the boot. The sessions 3
+  // and 10 days old reach into the chart; the one 40 days old does not.
+  platform_.tick_ms = 3'600'000;
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  stats.cmdConfigure.Click();
+  const int height = stats.rect().height;
+  stats.cmdChart.Click();
+  EXPECT_TRUE(stats.chtDays.visible());
+  EXPECT_EQ(stats.rect().width, 4680);
+  EXPECT_EQ(stats.client_height(), 6780);
+
+  const gui::Chart& chart = stats.chtDays.chart();
+  ASSERT_EQ(chart.bars.size(), 30u);
+  EXPECT_EQ(chart.axis_max, 24);
+  const struct {
+    int bar;
+    double hours;
+    const char* label;
+    const char* tooltip;
+  } bars[] = {
+      {0, 0, "", "Sat 10 Feb: not up"},
+      {1, 0, "11 Feb", "Sun 11 Feb: not up"},
+      {19, 1 / 60.0, "", "Thu 29 Feb: 1 min up, 1 session"},
+      {26, 12, "", "Thu 7 Mar: 12 h 0 min up, 1 session"},
+      {27, 12, "", "Fri 8 Mar: 12 h 0 min up, 1 session"},
+      {28, 0, "", "Sat 9 Mar: not up"},
+      {29, 1, "10 Mar", "Sun 10 Mar: 1 h 0 min up, 1 session"},  // the running boot
+  };
+  for (const auto& bar : bars) {
+    SCOPED_TRACE(bar.bar);
+    EXPECT_DOUBLE_EQ(chart.bars[bar.bar].value, bar.hours);
+    EXPECT_EQ(chart.bars[bar.bar].label, bar.label);
+    EXPECT_EQ(chart.bars[bar.bar].tooltip, bar.tooltip);
+  }
+  EXPECT_EQ(
+      chart.description,
+      "Uptime per day, 10 Feb to 10 Mar: 25 h 1 min in all, the most 12 h 0 min on Thu 7 Mar");
+
+  // Recompute redraws it with the period stored.
+  EnterPeriods(stats, "7", "5", stats.cmdRecompute);
+  ASSERT_EQ(stats.chtDays.chart().bars.size(), 5u);
+  EXPECT_EQ(stats.chtDays.chart().bars.front().tooltip, "Wed 6 Mar: not up");
+
+  // Chart again closes it; narrowing closes it too.
+  stats.cmdChart.Click();
+  EXPECT_FALSE(stats.chtDays.visible());
+  EXPECT_EQ(stats.rect().height, height);
+  stats.cmdChart.Click();
+  stats.cmdConfigure.Click();
+  EXPECT_FALSE(stats.chtDays.visible());
+  EXPECT_EQ(stats.rect().width, 3000);
+  EXPECT_EQ(stats.rect().height, height);
+  // Its access key works in the narrow window, which then widens.
+  stats.cmdChart.Click();
+  EXPECT_EQ(stats.rect().width, 4680);
+  EXPECT_EQ(stats.client_height(), 6780);
+}
+
+TEST_F(FrmStatsTest, TheChartsDaysStayAFewPixelsWide) {
+  ReportDays = {7, 1000};
+  frmStats& stats = frmStats::Get();
+  stats.cmdChart.Click();
+  EXPECT_EQ(stats.chtDays.chart().bars.size(), static_cast<size_t>(frmStats::kMostChartDays));
+  EnterPeriods(stats, "7", "-5", stats.cmdRecompute);
+  EXPECT_TRUE(stats.chtDays.chart().bars.empty());
+  EXPECT_EQ(stats.chtDays.chart().description, "Uptime per day: no days in the period");
+}
+
+TEST(DaysChartTest, NamesDaysAndDurations) {
+  const struct {
+    const char* date;
+    const char* name;
+  } days[] = {
+      {"2026-12-08", "Tue 8 Dec"},  {"2024-02-29", "Thu 29 Feb"},
+      {"1899-12-30", "Sat 30 Dec"}, {"1899-12-29", "Fri 29 Dec"},  // before day 0
+      {"1800-01-01", "Wed 1 Jan"},
+  };
+  for (const auto& day : days) {
+    EXPECT_EQ(DayName(ParseDateTimeLiteral(day.date)), day.name) << day.date;
+  }
+  const struct {
+    int64_t seconds;
+    const char* text;
+  } durations[] = {{0, "0 min"},          {59, "0 min"},       {60, "1 min"},
+                   {3599, "59 min"},      {3600, "1 h 0 min"}, {34'860, "9 h 41 min"},
+                   {86'400, "24 h 0 min"}};
+  for (const auto& duration : durations) {
+    EXPECT_EQ(HoursAndMinutes(duration.seconds), duration.text) << duration.seconds;
+  }
 }
 
 TEST_F(FrmStatsTest, APeriodReadCreatesTheWindowFromInside) {

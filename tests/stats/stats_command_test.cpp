@@ -153,5 +153,27 @@ TEST_F(StatsCommandTest, ReadsTheLogItIsGivenOrSaysWhyItCannot) {
   EXPECT_EQ(folder.status, 1);
 }
 
+TEST_F(StatsCommandTest, AStartTooOldForTheSumsEndsThemButNotTheDays) {
+  // The scan stops at a start more than 32,767 days old, as the window's
+  // does; the days are read on from the same reading of the log. The log is
+  // larger than a part of the reading, so lines cross parts.
+  std::string log = "#1800-01-01 10:00:00#,#1800-01-01 11:00:00#,\"00:01:00:00\"\r\n";
+  const std::string note = "; " + std::string(100, '-') + "\r\n";
+  while (log.size() < 600 * 1024) log += note;
+  log += "#2024-03-08 09:00:00#,#2024-03-08 10:00:00#,\"00:01:00:00\"\r\n";
+  log += "#2024-03-09 09:00:00#,#2024-03-09 09:30:00#,\"00:00:30:00\"";  // no line end
+  WriteSettings(kFixtureSettings);
+  WriteBytes(LogFile(), log);
+
+  const Outcome csv = Run({"--stats", "--csv"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out,
+            "period,days,sessions,total_seconds,average_seconds\n"
+            "short,2,0,0,\nlong,5,0,0,\nall,0,1,3600,3600\n\n"
+            "date,seconds,sessions\n"
+            "2024-03-06,0,0\n2024-03-07,0,0\n2024-03-08,3600,1\n2024-03-09,1800,1\n"
+            "2024-03-10,3600,1\n");
+}
+
 }  // namespace
 }  // namespace kestrova::main_window_test

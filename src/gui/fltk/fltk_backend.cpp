@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "gui/fltk/chart_widget.h"
 #include "gui/fltk/message_box.h"
 #include "gui/fltk/program_icon.h"
 #include "gui/fltk/screen_dpi.h"
@@ -377,13 +378,16 @@ void FltkBackend::RealiseControl(Control& control) {
     case ControlKind::kFrame:
       widget = new FrameWidget(0, 0, 1, 1);
       break;
+    case ControlKind::kChart:
+      widget = new ChartWidget(0, 0, 1, 1);
+      break;
   }
   widget->user_data(&control);
   control.native = widget;
   parent->add(widget);
   for (Property property :
        {Property::kRect, Property::kText, Property::kValue, Property::kFont, Property::kColor,
-        Property::kTooltip, Property::kVisible, Property::kEnabled}) {
+        Property::kTooltip, Property::kVisible, Property::kEnabled, Property::kChart}) {
     ApplyControl(control, property);
   }
   widget->redraw();
@@ -423,6 +427,14 @@ void FltkBackend::AlignLabel(Control& control) {
 void FltkBackend::ApplyControl(Control& control, Property property) {
   auto* widget = static_cast<Fl_Widget*>(control.native);
   const bool is_input = control.kind() == ControlKind::kTextBox;
+  if (control.kind() == ControlKind::kChart) {
+    // A chart keeps to its own texts and the palette's colours.
+    if (property == Property::kText || property == Property::kTooltip ||
+        property == Property::kColor) {
+      return;
+    }
+    if (property == Property::kChart) static_cast<ChartWidget*>(widget)->SetChart(control.chart());
+  }
   switch (property) {
     case Property::kText:
       if (is_input) {
@@ -491,6 +503,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
       }
       break;
     case Property::kTopMost:
+    case Property::kChart:
       break;
   }
 }

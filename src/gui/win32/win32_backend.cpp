@@ -9,6 +9,7 @@
 #include "gui/placement.h"
 #include "gui/units.h"
 #include "gui/user_click.h"
+#include "gui/win32/chart_window.h"
 #include "gui/win32/dpi.h"
 #include "gui/win32/fonts.h"
 #include "gui/win32/label_window.h"
@@ -615,6 +616,9 @@ void Win32Backend::RealiseControl(FormState& state, Control& control) {
     case ControlKind::kFrame:
       style |= BS_GROUPBOX;
       break;
+    case ControlKind::kChart:
+      window_class = ChartClassName();
+      break;
   }
   if (control.visible()) style |= WS_VISIBLE;
   if (!control.enabled()) style |= WS_DISABLED;
@@ -628,8 +632,8 @@ void Win32Backend::RealiseControl(FormState& state, Control& control) {
   control.native = handle;
   controls_[handle] = &control;
   if (control.kind() == ControlKind::kLabel) SetLabelControl(handle, &control);
-  for (Property property :
-       {Property::kRect, Property::kFont, Property::kValue, Property::kColor, Property::kTooltip}) {
+  for (Property property : {Property::kRect, Property::kFont, Property::kValue, Property::kColor,
+                            Property::kTooltip, Property::kChart}) {
     ApplyControl(state, control, property);
   }
 }
@@ -670,6 +674,14 @@ void Win32Backend::PlaceControl(FormState& state, Control& control) {
 void Win32Backend::ApplyControl(FormState& state, Control& control, Property property) {
   auto* handle = static_cast<HWND>(control.native);
   const bool label = control.kind() == ControlKind::kLabel;
+  if (control.kind() == ControlKind::kChart) {
+    // A chart keeps to its own texts, tooltips and the system's colours.
+    if (property == Property::kText || property == Property::kTooltip ||
+        property == Property::kColor) {
+      return;
+    }
+    if (property == Property::kChart) SetChartContent(handle, control.chart());
+  }
   switch (property) {
     case Property::kText:
       setting_text_ = true;
@@ -724,6 +736,7 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
       EnableWindow(handle, control.enabled() ? TRUE : FALSE);
       break;
     case Property::kTopMost:
+    case Property::kChart:
       break;
   }
 }

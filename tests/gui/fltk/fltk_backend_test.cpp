@@ -8,6 +8,7 @@
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
@@ -16,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/fltk/chart_widget.h"
 #include "gui/fltk/widgets.h"
 #include "support/backend_contract.h"
+#include "support/chart_contract.h"
 #include "support/fltk_test_support.h"
 
 namespace kestrova::gui::fltk::testing {
@@ -97,6 +100,38 @@ class FltkProbe : public FltkTest {
   void Pump(double seconds) { fltk::testing::Pump(seconds); }
 };
 
+// What a chart widget painted, and the tooltip the mouse brings up on it.
+template <int kDots>
+class FltkChartProbe : public FltkProbe<kDots> {
+ public:
+  static constexpr int kDpi = kDots;
+
+  std::vector<Color> PixelsOf(const Control& control) {
+    Fl_Widget& widget = WidgetOf(control);
+    // The screen is read: no tooltip of an earlier test may lie over it.
+    Xdotool("mousemove 1270 1010");
+    this->Pump(0.2);
+    Fl::flush();
+    widget.window()->make_current();
+    uchar* data = fl_read_image(nullptr, widget.x(), widget.y(), widget.w(), widget.h());
+    std::vector<Color> pixels;
+    for (int i = 0; i < widget.w() * widget.h(); ++i) {
+      pixels.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2]});
+    }
+    delete[] data;
+    return pixels;
+  }
+  std::string TooltipAt(Control& control, int x, int y) {
+    auto& widget = static_cast<ChartWidget&>(WidgetOf(control));
+    int root_x, root_y;
+    RootPosition(widget, x, y, root_x, root_y);
+    Xdotool("mousemove " + std::to_string(root_x) + " " + std::to_string(root_y));
+    this->Pump(0.2);
+    if (Fl_Tooltip::current() != &widget) return "(no tooltip)";
+    return widget.tip();
+  }
+};
+
 }  // namespace
 }  // namespace kestrova::gui::fltk::testing
 
@@ -104,6 +139,9 @@ namespace kestrova::gui::testing {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fltk, BackendContractTest, fltk::testing::FltkProbe<96>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Fltk, BackendContractAt144DpiTest, fltk::testing::FltkProbe<144>);
+using FltkChartProbes =
+    ::testing::Types<fltk::testing::FltkChartProbe<96>, fltk::testing::FltkChartProbe<144>>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Fltk, ChartContractTest, FltkChartProbes);
 
 }  // namespace kestrova::gui::testing
 

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/win32/chart_window.h"
 #include "gui/win32/text.h"
 #include "support/backend_contract.h"
+#include "support/chart_contract.h"
 #include "support/win32_test_support.h"
 
 namespace kestrova::gui::win32::testing {
@@ -102,6 +104,56 @@ class Win32Probe : public Win32Test, public Win32Places {
   void Pump(double seconds) { win32::testing::Pump(backend_, seconds); }
 };
 
+// What a chart window paints (asked to paint into a bitmap of ours), and
+// the tool its tooltip has at a point.
+template <int kDots>
+class Win32ChartProbe : public Win32Probe<kDots> {
+ public:
+  static constexpr int kDpi = kDots;
+
+  std::vector<Color> PixelsOf(const Control& control) {
+    HWND chart = Win32Backend::HandleOf(control);
+    RECT client;
+    GetClientRect(chart, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(chart, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    std::vector<Color> pixels;
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) {
+        const COLORREF pixel = GetPixel(dc, x, y);
+        pixels.push_back({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)});
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+  }
+  std::string TooltipAt(Control& control, int x, int y) {
+    HWND chart = Win32Backend::HandleOf(control);
+    HWND tooltip = ChartTooltipOf(chart);
+    TTHITTESTINFOW hit{};
+    hit.hwnd = chart;
+    hit.pt = {x, y};
+    hit.ti.cbSize = sizeof hit.ti;
+    if (!SendMessageW(tooltip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) {
+      return "(no tooltip)";
+    }
+    wchar_t text[512] = L"";
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = chart;
+    tool.uId = hit.ti.uId;
+    tool.lpszText = text;
+    SendMessageW(tooltip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    return Narrow(text);
+  }
+};
+
 }  // namespace
 }  // namespace kestrova::gui::win32::testing
 
@@ -109,6 +161,9 @@ namespace kestrova::gui::testing {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, BackendContractTest, win32::testing::Win32Probe<96>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, BackendContractAt144DpiTest, win32::testing::Win32Probe<144>);
+using Win32ChartProbes =
+    ::testing::Types<win32::testing::Win32ChartProbe<96>, win32::testing::Win32ChartProbe<144>>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, ChartContractTest, Win32ChartProbes);
 
 }  // namespace kestrova::gui::testing
 

@@ -1,0 +1,87 @@
+#include "gui/fltk/chart_widget.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/fl_draw.H>
+
+namespace kestrova::gui::fltk {
+
+ChartWidget::ChartWidget(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
+  box(FL_FLAT_BOX);
+  color(FL_BACKGROUND_COLOR);
+}
+
+void ChartWidget::SetChart(const Chart& chart) {
+  chart_ = chart;
+  // Away from the bars the tooltip gives the figures in words.
+  copy_tooltip(chart_.description.empty() ? nullptr : chart_.description.c_str());
+  tip_column_ = -2;
+  redraw();
+}
+
+ChartLayout ChartWidget::Layout() const {
+  fl_font(labelfont(), labelsize());
+  return LayOutChart(chart_, w(), h(), labelsize(), [](std::string_view text) {
+    return static_cast<int>(fl_width(text.data(), static_cast<int>(text.size())));
+  });
+}
+
+void ChartWidget::draw() {
+  draw_box();
+  const ChartLayout layout = Layout();
+  fl_push_clip(x(), y(), w(), h());
+  // The palette's colours, so a dark look draws a dark chart.
+  const Fl_Color text = active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR);
+  const Rect& plot = layout.plot;
+  fl_color(fl_color_average(text, color(), 0.3f));
+  for (int line : layout.tick_lines) {
+    if (plot.width > 0) fl_xyline(x() + plot.left, y() + line, x() + plot.left + plot.width - 1);
+  }
+  const Color* own = chart_.bar_color ? &*chart_.bar_color : nullptr;
+  fl_color(own != nullptr ? fl_rgb_color(own->red, own->green, own->blue) : FL_SELECTION_COLOR);
+  for (const Rect& bar : layout.bars) {
+    if (bar.width > 0 && bar.height > 0)
+      fl_rectf(x() + bar.left, y() + bar.top, bar.width, bar.height);
+  }
+  fl_color(text);
+  fl_font(labelfont(), labelsize());
+  for (const ChartText& label : layout.texts) {
+    // Symbols off: '@' is a character here.
+    fl_draw(label.text.c_str(), x() + label.rect.left, y() + label.rect.top, label.rect.width,
+            label.rect.height, FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+  }
+  fl_pop_clip();
+}
+
+void ChartWidget::TipAt(int x, int y) {
+  const ChartLayout layout = Layout();
+  const int column = ColumnAt(layout, x, y);
+  if (column == tip_column_) return;
+  tip_column_ = column;
+  if (column >= 0) {
+    const Rect& area = layout.columns[column];
+    tip_ = chart_.bars[column].tooltip;
+    Fl_Tooltip::enter_area(this, this->x() + area.left, this->y() + area.top, area.width,
+                           area.height, tip_.empty() ? nullptr : tip_.c_str());
+  } else {
+    tip_ = chart_.description;
+    Fl_Tooltip::enter_area(this, this->x(), this->y(), w(), h(),
+                           tip_.empty() ? nullptr : tip_.c_str());
+  }
+}
+
+int ChartWidget::handle(int event) {
+  switch (event) {
+    case FL_ENTER:
+    case FL_MOVE:
+      TipAt(Fl::event_x() - x(), Fl::event_y() - y());
+      return 1;  // so the moves keep coming here
+    case FL_LEAVE:
+      tip_column_ = -2;
+      return 1;
+    default:
+      return Fl_Widget::handle(event);
+  }
+}
+
+}  // namespace kestrova::gui::fltk
