@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/fltk/look.h"
 #include "gui/fltk/widgets.h"
 #include "support/backend_contract.h"
 #include "support/fltk_test_support.h"
@@ -57,7 +58,10 @@ class FltkProbe : public FltkTest {
     return tooltip != nullptr ? tooltip : "";
   }
   int FontPixels(const Control& control) { return WidgetOf(control).labelsize(); }
-  bool Bold(const Control& control) { return WidgetOf(control).labelfont() == FL_HELVETICA_BOLD; }
+  bool Bold(const Control& control) {
+    const Fl_Font face = WidgetOf(control).labelfont();
+    return face == kDesktopBoldFace || face == kDesignBoldFace;
+  }
   bool Underlined(const Control& control) {
     return WidgetOf(control).labeltype() == kUnderlinedLabel;
   }
