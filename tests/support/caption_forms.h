@@ -62,8 +62,8 @@ struct CaptionForms {
  private:
   Control& Add(Form& form, ControlKind kind, const Rect& rect, const char* text,
                Control* frame = nullptr) {
-    Control& control = form.AddControl(kind, "ctl" + std::to_string(captions.size()), rect, text,
-                                       frame);
+    Control& control =
+        form.AddControl(kind, "ctl" + std::to_string(captions.size()), rect, text, frame);
     captions.push_back(&control);
     return control;
   }

@@ -43,12 +43,12 @@ bool IsSize(std::string_view word) {
 // The words a font description uses for style, weight, stretch and variant.
 bool IsStyleWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {
-      "normal",     "roman",      "oblique",         "italic",         "small-caps",
-      "thin",       "ultra-light", "extra-light",    "light",          "semi-light",
-      "demi-light", "book",       "regular",         "medium",         "semi-bold",
-      "demi-bold",  "bold",       "ultra-bold",      "extra-bold",     "heavy",
-      "black",      "ultra-black", "ultra-condensed", "extra-condensed", "condensed",
-      "semi-condensed", "semi-expanded", "expanded",  "extra-expanded", "ultra-expanded"};
+      "normal",         "roman",         "oblique",         "italic",          "small-caps",
+      "thin",           "ultra-light",   "extra-light",     "light",           "semi-light",
+      "demi-light",     "book",          "regular",         "medium",          "semi-bold",
+      "demi-bold",      "bold",          "ultra-bold",      "extra-bold",      "heavy",
+      "black",          "ultra-black",   "ultra-condensed", "extra-condensed", "condensed",
+      "semi-condensed", "semi-expanded", "expanded",        "extra-expanded",  "ultra-expanded"};
   const std::string lower = Lower(word);
   return std::find(std::begin(kWords), std::end(kWords), lower) != std::end(kWords);
 }
@@ -149,7 +149,8 @@ Color ShownTextColor(const Color& color, ColorScheme scheme) {
   if (scheme == ColorScheme::kLight) return color;
   // Towards white in small steps, so the hue stays as far as it can.
   Color shown = color;
-  for (int step = 1; step <= 20 && Contrast(shown, palette.background) < kReadableContrast; ++step) {
+  for (int step = 1; step <= 20 && Contrast(shown, palette.background) < kReadableContrast;
+       ++step) {
     const double share = step / 20.0;
     shown = {Mix(color.red, 255, share), Mix(color.green, 255, share), Mix(color.blue, 255, share)};
   }

@@ -18,12 +18,12 @@ enum class ColorScheme { kLight, kDark };
 
 // What the desktop states; each field is empty or unset where it is silent.
 struct DesktopLook {
-  std::string user_scheme{};              // KESTROVA_COLOR_SCHEME: "light" or "dark"
+  std::string user_scheme{};               // KESTROVA_COLOR_SCHEME: "light" or "dark"
   std::optional<uint32_t> color_scheme{};  // freedesktop appearance: 0 none, 1 dark, 2 light
-  std::string gtk_theme{};                // GTK_THEME, e.g. "Adwaita:dark"
-  std::string theme_name{};               // XSETTINGS Net/ThemeName
+  std::string gtk_theme{};                 // GTK_THEME, e.g. "Adwaita:dark"
+  std::string theme_name{};                // XSETTINGS Net/ThemeName
   std::optional<int32_t> prefer_dark{};    // XSETTINGS Gtk/ApplicationPreferDarkTheme
-  std::string font_name{};                // XSETTINGS Gtk/FontName, e.g. "Cantarell 11"
+  std::string font_name{};                 // XSETTINGS Gtk/FontName, e.g. "Cantarell 11"
 };
 
 // Fills the XSETTINGS fields of `look` from a manager's settings.

@@ -124,8 +124,8 @@ int CaptionWidth(const Control& control, int dpi) {
       return 0;
   }
   auto* handle = static_cast<HWND>(control.native);
-  auto font = handle != nullptr ? reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0))
-                                : nullptr;
+  auto font =
+      handle != nullptr ? reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)) : nullptr;
   if (font == nullptr) font = FontFor(control.font(), dpi);
   if (control.kind() != ControlKind::kLabel && handle != nullptr) {
     // The system's own measure: its mark, the gap and the text in the font

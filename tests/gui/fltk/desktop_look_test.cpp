@@ -50,8 +50,8 @@ TEST(DesktopLookTest, TakesTheDesktopsSettingsOfTheRightKind) {
   std::vector<XSetting> settings(4);
   settings[0] = {.name = "Net/ThemeName", .type = XSetting::Type::kString, .text = "Arc-Dark"};
   settings[1] = {.name = "Gtk/FontName", .type = XSetting::Type::kString, .text = "Cantarell 11"};
-  settings[2] = {.name = "Gtk/ApplicationPreferDarkTheme", .type = XSetting::Type::kInteger,
-                 .integer = 1};
+  settings[2] = {
+      .name = "Gtk/ApplicationPreferDarkTheme", .type = XSetting::Type::kInteger, .integer = 1};
   // A setting of another kind than its name promises is ignored.
   settings[3] = {.name = "Net/ThemeName", .type = XSetting::Type::kInteger, .integer = 5};
   DesktopLook look;
@@ -70,12 +70,10 @@ TEST(DesktopLookTest, ReadsThePortalsReply) {
     const char* reply;
     std::optional<uint32_t> expected;
   } cases[] = {
-      {"(<<uint32 1>>,)\n", 1u},         // Read: a variant inside a variant
-      {"(<uint32 2>,)\n", 2u},           // ReadOne
-      {"(<<uint32 0>>,)\n", 0u},
-      {"", std::nullopt},                // no portal, no bus, no gdbus
-      {"(<<'dark'>>,)\n", std::nullopt},
-      {"(<<uint32 >>,)\n", std::nullopt},
+      {"(<<uint32 1>>,)\n", 1u},                              // Read: a variant inside a variant
+      {"(<uint32 2>,)\n", 2u},                                // ReadOne
+      {"(<<uint32 0>>,)\n", 0u},         {"", std::nullopt},  // no portal, no bus, no gdbus
+      {"(<<'dark'>>,)\n", std::nullopt}, {"(<<uint32 >>,)\n", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PortalColorScheme(c.reply), c.expected) << c.reply;

@@ -96,8 +96,8 @@ TEST_F(LookTest, WithoutAManagerTheLookIsLightInTheSansSerifFace) {
 }
 
 TEST_F(LookTest, AManagersDarkThemeAndFaceReachTheWindows) {
-  SettingsManager manager({"Net/ThemeName=Adwaita-dark", "Gtk/FontName=Liberation Serif 11",
-                           "Net/CursorBlink=#1"});
+  SettingsManager manager(
+      {"Net/ThemeName=Adwaita-dark", "Gtk/FontName=Liberation Serif 11", "Net/CursorBlink=#1"});
   ASSERT_TRUE(manager.ready());
   const DesktopLook desktop = ReadDesktopLook(fl_display, fl_screen);
   EXPECT_EQ(desktop.theme_name, "Adwaita-dark");

@@ -103,8 +103,10 @@ TEST(XSettingsTest, MadeUpDataIsRefused) {
     const char* what;
     std::string data;
   } cases[] = {
-      {"byte order neither 0 nor 1", std::string("\x02\0\0\0", 4) + Blob(false, 0).data().substr(4)},
-      {"unknown type", Blob(false, 1).Raw(std::string("\x03\0\x01\0a\0\0\0\0\0\0\0\0\0\0\0", 16)).data()},
+      {"byte order neither 0 nor 1",
+       std::string("\x02\0\0\0", 4) + Blob(false, 0).data().substr(4)},
+      {"unknown type",
+       Blob(false, 1).Raw(std::string("\x03\0\x01\0a\0\0\0\0\0\0\0\0\0\0\0", 16)).data()},
       {"more settings than the data can hold", Blob(false, 0xFFFFFFFF).data()},
       {"a string longer than the data",
        Blob(false, 1).Raw(std::string("\x01\0\x01\0a\0\0\0\0\0\0\0\xff\xff\xff\x7f", 16)).data()},
