@@ -138,7 +138,9 @@ const Palette& PaletteFor(ColorScheme scheme) {
   // Close to what the common desktops' default themes use.
   static const Palette kLight{{246, 245, 244}, {255, 255, 255}, {36, 36, 36},
                               {53, 132, 228},  {255, 255, 225}, {0, 0, 0}};
-  static const Palette kDark{{48, 48, 48},   {36, 36, 36}, {238, 238, 236},
+  // Dark fields are lighter than the window, as current dark themes draw
+  // them: an empty check box or option button then still shows.
+  static const Palette kDark{{48, 48, 48},   {72, 72, 72}, {238, 238, 236},
                              {53, 132, 228}, {28, 28, 28}, {238, 238, 236}};
   return scheme == ColorScheme::kDark ? kDark : kLight;
 }
