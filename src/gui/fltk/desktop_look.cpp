@@ -83,6 +83,11 @@ void TakeXSettings(const std::vector<XSetting>& settings, DesktopLook& look) {
   }
 }
 
+bool AppearanceMatters(const DesktopLook& look) {
+  const std::string user = Lower(look.user_scheme);
+  return user != "dark" && user != "light";
+}
+
 ColorScheme ChooseColorScheme(const DesktopLook& look) {
   const std::string user = Lower(look.user_scheme);
   if (user == "dark") return ColorScheme::kDark;

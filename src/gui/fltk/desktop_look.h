@@ -35,6 +35,10 @@ void TakeXSettings(const std::vector<XSetting>& settings, DesktopLook& look);
 // otherwise.
 ColorScheme ChooseColorScheme(const DesktopLook& look);
 
+// Whether the freedesktop appearance setting could change the choice: not
+// when the user made it for this program.
+bool AppearanceMatters(const DesktopLook& look);
+
 // The colour-scheme number in a settings-portal reply as the gdbus tool
 // prints it ("(<<uint32 1>>,)"), or nullopt when the reply holds none.
 std::optional<uint32_t> PortalColorScheme(std::string_view reply);

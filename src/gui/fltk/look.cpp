@@ -130,7 +130,7 @@ DesktopLook ReadDesktopLook(Display* display, int screen) {
   look.gtk_theme = Environment("GTK_THEME");
   if (const auto settings = ReadXSettings(display, screen)) TakeXSettings(*settings, look);
   // The portal is asked only when nothing nearer decides.
-  if (look.user_scheme.empty()) look.color_scheme = ReadPortalColorScheme();
+  if (AppearanceMatters(look)) look.color_scheme = ReadPortalColorScheme();
   return look;
 }
 

@@ -44,6 +44,10 @@ TEST(DesktopLookTest, ChoosesDarkOnlyWhereTheDesktopSaysSo) {
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseColorScheme(c.look), c.expected) << c.what;
   }
+  // The session bus is asked only where its answer could count.
+  EXPECT_TRUE(AppearanceMatters({}));
+  EXPECT_TRUE(AppearanceMatters({.user_scheme = "blue"}));
+  EXPECT_FALSE(AppearanceMatters({.user_scheme = "LIGHT"}));
 }
 
 TEST(DesktopLookTest, TakesTheDesktopsSettingsOfTheRightKind) {
