@@ -12,9 +12,11 @@
 #include <FL/x.H>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -128,6 +130,54 @@ TEST_F(LookTest, AFaceTheSystemLacksTakesTheSansSerifOne) {
   FltkBackend backend(96);
   EXPECT_EQ(CurrentColorScheme(), ColorScheme::kLight);
   EXPECT_EQ(std::string(Fl::get_font(kDesktopFace)), " " + MatchedFamily("sans-serif"));
+}
+
+// A stand-in for the gdbus tool, first on PATH, that answers as `script` says.
+class FakeBusTool {
+ public:
+  explicit FakeBusTool(const std::string& script) {
+    char folder[] = "/tmp/kestrova-bus-XXXXXX";
+    folder_ = mkdtemp(folder);
+    const std::string tool = folder_ + "/gdbus";
+    FILE* file = fopen(tool.c_str(), "w");
+    fprintf(file, "#!/bin/sh\n%s\n", script.c_str());
+    fclose(file);
+    chmod(tool.c_str(), 0755);
+    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (folder_ + ":" + old_path_).c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+  }
+  ~FakeBusTool() {
+    setenv("PATH", old_path_.c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unlink((folder_ + "/gdbus").c_str());
+    rmdir(folder_.c_str());
+  }
+
+ private:
+  std::string folder_;
+  std::string old_path_;
+};
+
+TEST_F(LookTest, TheAppearanceSettingComesFromTheSessionBus) {
+  {
+    FakeBusTool bus("echo '(<<uint32 1>>,)'");
+    EXPECT_EQ(ReadDesktopLook(fl_display, fl_screen).color_scheme, 1u);
+    // The user's own choice needs no answer from the bus.
+    setenv("KESTROVA_COLOR_SCHEME", "light", 1);
+    EXPECT_FALSE(ReadDesktopLook(fl_display, fl_screen).color_scheme.has_value());
+    unsetenv("KESTROVA_COLOR_SCHEME");
+  }
+  {
+    // A bus that never answers holds the start-up back a second at most.
+    FakeBusTool bus("sleep 30");
+    EXPECT_FALSE(ReadDesktopLook(fl_display, fl_screen).color_scheme.has_value());
+  }
+  {
+    FakeBusTool bus(
+        "echo 'Error: GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown' >&2; exit 1");
+    EXPECT_FALSE(ReadDesktopLook(fl_display, fl_screen).color_scheme.has_value());
+  }
 }
 
 }  // namespace
