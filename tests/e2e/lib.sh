@@ -53,6 +53,15 @@ trap cleanup EXIT
 start_x() {
   start_x_server "$work" || fail "Xvfb did not start"
   start_window_manager "$work" || fail "openbox did not start"
+  # A desktop that states its look: KESTROVA_TEST_XSETTINGS holds settings
+  # (NAME=VALUE, blank-separated) for the stand-in manager
+  # KESTROVA_XSETTINGS_OWNER to publish.
+  if [ -n "${KESTROVA_TEST_XSETTINGS:-}" ]; then
+    local -a settings
+    read -r -a settings <<<"$KESTROVA_TEST_XSETTINGS"
+    "$KESTROVA_XSETTINGS_OWNER" "${settings[@]}" >"$work/xsettings-ready" &
+    wait_until 5 grep -q ready "$work/xsettings-ready" || fail "the settings manager did not start"
+  fi
 }
 
 stop_x() {

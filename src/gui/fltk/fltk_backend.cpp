@@ -8,12 +8,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "gui/fltk/caption_width.h"
 #include "gui/fltk/chart_widget.h"
+#include "gui/fltk/look.h"
 #include "gui/fltk/message_box.h"
 #include "gui/fltk/program_icon.h"
 #include "gui/fltk/screen_dpi.h"
@@ -96,11 +99,9 @@ FltkBackend::FltkBackend(double dpi) {
   if (fl_gc != nullptr) XSetGraphicsExposures(fl_display, fl_gc, False);
   dpi_ = dpi > 0 ? dpi : ScreenDpi(fl_display, fl_screen);
   RegisterLabelTypes();
-  // The windows were laid out for a narrow sans-serif face; this one is about
-  // as wide, so texts fit their boxes (FLTK's default sans is wider).
-  Fl::set_font(FL_HELVETICA, " Liberation Sans");
-  Fl::set_font(FL_HELVETICA_BOLD, "BLiberation Sans");
-  Fl_Tooltip::font(FL_HELVETICA);
+  const DesktopLook desktop = ReadDesktopLook(fl_display, fl_screen);
+  ApplyLook(ChooseColorScheme(desktop), FontFamily(desktop.font_name));
+  Fl_Tooltip::font(kDesktopFace);
   Fl_Tooltip::size(PointsToPixels(kDefaultPoints, dpi_));
   Fl_Window::default_icon(&ProgramIcon());
   Fl_Window::default_xclass(kAppTitle);
@@ -271,6 +272,11 @@ void FltkBackend::ApplyFormRect(FormState& state) {
   } else {
     return;
   }
+  // A control beyond the old client area may now have room to show its
+  // caption whole.
+  for (const auto& control : form.controls()) {
+    if (control->native != nullptr) PlaceControl(*control);
+  }
   // A fixed-size window's new size made FLTK rewrite the frame hints.
   if (window.shown()) SetMotifHints(fl_display, fl_xid(&window), HintsOf(form));
 }
@@ -406,9 +412,47 @@ void FltkBackend::ControlChanged(Control& control, Property property) {
 void FltkBackend::PlaceControl(Control& control) {
   const Rect rect = RectInForm(control);
   auto* widget = static_cast<Fl_Widget*>(control.native);
+  int left = Px(rect.left);
+  int width = Px(rect.width);
+  const int size = PointsToPixels(control.font().size, dpi_);
+  const bool bold = control.font().bold;
+  // Where a caption does not fit its box in the desktop's face, the box
+  // grows into the room its frame (or the window) leaves; where that is not
+  // enough, the caption takes the face the window was laid out for.
+  Fl_Font face = bold ? kDesktopBoldFace : kDesktopFace;
+  int needed = CaptionPixels(control.kind(), control.text(), face, size);
+  const bool may_grow = control.kind() == ControlKind::kLabel ||
+                        control.kind() == ControlKind::kCheckBox ||
+                        control.kind() == ControlKind::kOptionButton;
+  int room_left = 0;
+  int room_right = StateOf(control.form())->window->w();
+  if (const Control* frame = control.container()) {
+    room_left = Px(rect.left - control.rect().left) + 2;
+    room_right = room_left + Px(frame->rect().width) - 4;
+  }
+  const int room = may_grow ? std::max(width, room_right - left) : width;
+  if (needed > room) {
+    face = bold ? kDesignBoldFace : kDesignFace;
+    needed = CaptionPixels(control.kind(), control.text(), face, size);
+  }
+  if (needed > width && may_grow) {
+    const int grow = std::min(needed, room) - width;
+    if (control.alignment() == Alignment::kCenter) left = std::max(room_left, left - grow / 2);
+    width += grow;
+  }
+  if (widget->labelfont() != face) {
+    widget->labelfont(face);
+    if (control.kind() == ControlKind::kTextBox) static_cast<Fl_Input*>(widget)->textfont(face);
+    widget->redraw_label();
+    widget->redraw();
+  }
+  const int top = Px(rect.top);
+  const int height = Px(rect.height);
+  if (left == widget->x() && top == widget->y() && width == widget->w() && height == widget->h())
+    return;
   // The label may have been transparent: the window repaints what it leaves.
   if (Fl_Window* window = widget->window()) window->damage(FL_DAMAGE_ALL);
-  widget->resize(Px(rect.left), Px(rect.top), Px(rect.width), Px(rect.height));
+  widget->resize(left, top, width, height);
 }
 
 void FltkBackend::AlignLabel(Control& control) {
@@ -441,6 +485,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
         static_cast<Fl_Input*>(widget)->value(control.text().c_str());
       } else {
         widget->copy_label(LineFeedsOnly(control.text()).c_str());
+        PlaceControl(control);
         // A one-line label may run past its box; repaint the whole strip.
         Fl_Window* window = widget->window();
         if (window != nullptr && !(widget->align() & FL_ALIGN_CLIP)) {
@@ -460,23 +505,20 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
       break;
     case Property::kFont: {
       const Font& font = control.font();
-      // Every face the windows name is drawn in our one sans-serif face.
-      const Fl_Font face = font.bold ? FL_HELVETICA_BOLD : FL_HELVETICA;
+      // Every face the windows name is drawn in the desktop's face, or where
+      // a caption needs it, the one the window was laid out for (PlaceControl).
       const int size = PointsToPixels(font.size, dpi_);
-      widget->labelfont(face);
       widget->labelsize(size);
       widget->labeltype(font.underline ? kUnderlinedLabel : kPlainLabel);
-      if (is_input) {
-        static_cast<Fl_Input*>(widget)->textfont(face);
-        static_cast<Fl_Input*>(widget)->textsize(size);
-      }
+      if (is_input) static_cast<Fl_Input*>(widget)->textsize(size);
+      PlaceControl(control);
       if (control.kind() == ControlKind::kLabel) AlignLabel(control);
       widget->redraw_label();
       widget->redraw();
       break;
     }
     case Property::kColor: {
-      const Color& color = control.fore_color();
+      const Color color = ShownTextColor(control.fore_color(), CurrentColorScheme());
       const Fl_Color fl_color = fl_rgb_color(color.red, color.green, color.blue);
       widget->labelcolor(fl_color);
       if (is_input) static_cast<Fl_Input*>(widget)->textcolor(fl_color);

@@ -110,7 +110,8 @@ SIZE OuterSizeOf(const FormState& state) {
 
 // Pixels a one-line caption needs at `dpi`: the text (without its access
 // key mark) and a check box's or option button's mark. 0 for the kinds that
-// keep their box whatever the text, and for a label that wraps.
+// keep their box whatever the text, and for a label that wraps. Measured in
+// the font the control has (once it has one), as it draws.
 int CaptionWidth(const Control& control, int dpi) {
   int mark = 0;
   switch (control.kind()) {
@@ -123,7 +124,19 @@ int CaptionWidth(const Control& control, int dpi) {
     default:
       return 0;
   }
-  HFONT font = FontFor(control.font(), dpi);
+  auto* handle = static_cast<HWND>(control.native);
+  auto font =
+      handle != nullptr ? reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)) : nullptr;
+  if (font == nullptr) font = FontFor(control.font(), dpi);
+  if (control.kind() != ControlKind::kLabel && handle != nullptr) {
+    // The system's own measure: its mark, the gap and the text in the font
+    // the control has.
+    SIZE ideal{};
+    if (SendMessageW(handle, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) &&
+        ideal.cx > 0) {
+      return ideal.cx;
+    }
+  }
   const int height = TwipsToPixels(control.rect().height, dpi);
   if (control.kind() == ControlKind::kLabel && height >= 2 * LineHeight(font)) return 0;
   std::wstring text = Widen(control.text());
@@ -546,10 +559,19 @@ void Win32Backend::ApplyFormRect(FormState& state) {
   const SIZE outer = OuterSizeOf(state);
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   if (!state.position.TakeFromModel(form)) flags |= SWP_NOMOVE;
+  RECT client{};
+  GetClientRect(state.window, &client);
   state.moving_from_code = true;
   SetWindowPos(state.window, nullptr, TwipsToPixels(form.rect().left, desktop_dpi_),
                TwipsToPixels(form.rect().top, desktop_dpi_), outer.cx, outer.cy, flags);
   state.moving_from_code = false;
+  // A control beyond the old client area may now have room to show its
+  // caption whole.
+  if (TwipsToPixels(form.client_width(), state.dpi) != client.right) {
+    for (const auto& control : form.controls()) {
+      if (control->native != nullptr) PlaceControl(state, *control);
+    }
+  }
 }
 
 void Win32Backend::ApplyDpi(FormState& state, int dpi, const RECT* suggested) {

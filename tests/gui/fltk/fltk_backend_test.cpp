@@ -13,13 +13,16 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/fltk/chart_widget.h"
+#include "gui/fltk/look.h"
 #include "gui/fltk/widgets.h"
 #include "support/backend_contract.h"
+#include "support/caption_forms.h"
 #include "support/chart_contract.h"
 #include "support/fltk_test_support.h"
 
@@ -60,7 +63,10 @@ class FltkProbe : public FltkTest {
     return tooltip != nullptr ? tooltip : "";
   }
   int FontPixels(const Control& control) { return WidgetOf(control).labelsize(); }
-  bool Bold(const Control& control) { return WidgetOf(control).labelfont() == FL_HELVETICA_BOLD; }
+  bool Bold(const Control& control) {
+    const Fl_Font face = WidgetOf(control).labelfont();
+    return face == kDesktopBoldFace || face == kDesignBoldFace;
+  }
   bool Underlined(const Control& control) {
     return WidgetOf(control).labeltype() == kUnderlinedLabel;
   }
@@ -215,6 +221,45 @@ TEST_F(FltkBackendAt144DpiTest, CheckBoxesAndOptionButtonsGrowWithTheirText) {
   ShowAndWait(test.form);
   ExpectBoxesGrowWithTheirText({test.check, test.option0}, 17);
 }
+
+// Every caption shows whole in the face its widget draws it in, within its
+// frame: at 96 and 144 dpi, and after the Statistics window widens (its
+// right-hand strip lies beyond the narrow window).
+void ExpectCaptionsFit() {
+  gui::testing::CaptionForms forms;
+  forms.options.Show();
+  forms.stats.Show();
+  forms.Widen();
+  Pump(0.1);
+  for (const Control* control : forms.captions) {
+    SCOPED_TRACE(control->text());
+    const Fl_Widget& widget = WidgetOf(*control);
+    fl_font(widget.labelfont(), widget.labelsize());
+    const std::string shown = gui::testing::CaptionForms::Shown(*control);
+    const int text = static_cast<int>(std::ceil(fl_width(shown.c_str())));
+    switch (control->kind()) {
+      case ControlKind::kCheckBox:
+      case ControlKind::kOptionButton:
+        // FLTK draws the text a mark (as wide as the text is high) and two
+        // gaps of two pixels in.
+        EXPECT_GE(widget.w(), widget.labelsize() + 4 + text);
+        break;
+      case ControlKind::kCommandButton:
+        EXPECT_GE(widget.w(), text + 6);  // the button's edges
+        break;
+      default:
+        EXPECT_GE(widget.w(), text);
+        break;
+    }
+    if (const Control* frame = control->container()) {
+      EXPECT_LE(widget.x() + widget.w(), WidgetOf(*frame).x() + WidgetOf(*frame).w());
+    }
+  }
+}
+
+TEST_F(FltkBackendTest, CaptionsFitTheirControls) { ExpectCaptionsFit(); }
+
+TEST_F(FltkBackendAt144DpiTest, CaptionsFitTheirControls) { ExpectCaptionsFit(); }
 
 TEST_F(FltkBackendTest, ModelChangesReachTheWidgets) {
   TestForm test;

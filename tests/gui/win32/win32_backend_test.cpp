@@ -16,6 +16,7 @@
 #include "gui/win32/chart_window.h"
 #include "gui/win32/text.h"
 #include "support/backend_contract.h"
+#include "support/caption_forms.h"
 #include "support/chart_contract.h"
 #include "support/win32_test_support.h"
 
@@ -485,6 +486,69 @@ TEST_F(Win32BackendTest, TheTitleStaysTheCaptionAndTheFirstPaintIsReportedOnce) 
   InvalidateRect(Win32Backend::HandleOf(label), nullptr, TRUE);
   Pump(backend_);
   EXPECT_EQ(paints, 1);  // once only
+}
+
+}  // namespace
+}  // namespace kestrova::gui::win32::testing
+
+namespace kestrova::gui::win32::testing {
+namespace {
+
+// Pixels `control`'s caption takes in the font its window actually has.
+int TextWidthOf(const Control& control) {
+  HWND handle = Win32Backend::HandleOf(control);
+  HDC dc = GetDC(handle);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)));
+  const std::wstring text = Widen(gui::testing::CaptionForms::Shown(control));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(handle, dc);
+  return size.cx;
+}
+
+// Also once the Statistics window widens: its right-hand strip lay beyond the
+// narrow window, with no room to grow into then.
+TEST(Win32CaptionTest, EveryCaptionFitsItsControlAt96And144Dpi) {
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    Win32Backend backend(dpi);
+    SetBackend(&backend);
+    {
+      gui::testing::CaptionForms forms;
+      forms.options.Show();
+      forms.stats.Show();
+      forms.Widen();
+      Pump(backend, 0.2);
+      for (const Control* control : forms.captions) {
+        SCOPED_TRACE(control->text());
+        const RECT place = PlaceOf(*control);
+        const int width = place.right - place.left;
+        const int text = TextWidthOf(*control);
+        switch (control->kind()) {
+          case ControlKind::kCheckBox:
+          case ControlKind::kOptionButton: {
+            // The system's own measure of mark, gap and text.
+            SIZE ideal{};
+            ASSERT_TRUE(SendMessageW(Win32Backend::HandleOf(*control), BCM_GETIDEALSIZE, 0,
+                                     reinterpret_cast<LPARAM>(&ideal)));
+            EXPECT_GE(width, ideal.cx);
+            EXPECT_GT(ideal.cx, text);
+            break;
+          }
+          case ControlKind::kCommandButton:
+          case ControlKind::kFrame:
+            // The button's edges, or the frame's line before its caption.
+            EXPECT_GE(width, text + MulDiv(8, dpi, 96));
+            break;
+          default:
+            EXPECT_GE(width, text);
+            break;
+        }
+      }
+    }
+    SetBackend(nullptr);
+  }
 }
 
 }  // namespace
