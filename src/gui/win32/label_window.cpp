@@ -21,14 +21,13 @@ LabelState* StateOf(HWND label) {
 }
 
 // The old text goes with the window's background under it, then the new
-// text is painted over that.
+// text is painted over that: one call for both.
 void Repaint(HWND label) {
   RECT area;
   GetWindowRect(label, &area);
   HWND parent = GetParent(label);
   MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
-  InvalidateRect(parent, &area, TRUE);
-  InvalidateRect(label, nullptr, FALSE);
+  RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Paint(HWND label, LabelState& state) {

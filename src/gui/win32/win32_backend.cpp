@@ -71,14 +71,21 @@ void StylesFor(const Form& form, DWORD& style, DWORD& ex_style) {
   if (form.control_box) style |= WS_SYSMENU;
 }
 
+// A memory device context like the screen's, for measuring text: unlike the
+// screen's own, it has no visible region that each use must fetch (under
+// Wine, a call to its server; the display measures its text every second).
+HDC MeasuringDc() {
+  static const HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
+
 // A line of text in `font` is this many pixels high.
 int LineHeight(HFONT font) {
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  HDC dc = MeasuringDc();
+  HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICW metrics{};
-  GetTextMetricsW(screen, &metrics);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
   return metrics.tmHeight > 0 ? metrics.tmHeight : 1;
 }
 
@@ -134,12 +141,11 @@ int CaptionWidth(const Control& control, int dpi) {
     }
     text = shown;
   }
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  HDC dc = MeasuringDc();
+  HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
-  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
   return size.cx + mark + 1;
 }
 
@@ -663,8 +669,18 @@ void Win32Backend::PlaceControl(FormState& state, Control& control) {
     if (control.alignment() == Alignment::kCenter) left = std::max(room_left, left - grow / 2);
     width += grow;
   }
-  SetWindowPos(static_cast<HWND>(control.native), nullptr, left, TwipsToPixels(rect.top, state.dpi),
-               width, TwipsToPixels(rect.height, state.dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto handle = static_cast<HWND>(control.native);
+  const int top = TwipsToPixels(rect.top, state.dpi);
+  const int height = TwipsToPixels(rect.height, state.dpi);
+  // A new text mostly leaves the box where it was: no call then.
+  RECT now;
+  GetWindowRect(handle, &now);
+  MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left == left && now.top == top && now.right - now.left == width &&
+      now.bottom - now.top == height) {
+    return;
+  }
+  SetWindowPos(handle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Backend::ApplyControl(FormState& state, Control& control, Property property) {
