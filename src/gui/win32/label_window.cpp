@@ -1,5 +1,7 @@
 #include "gui/win32/label_window.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "gui/win32/text.h"
@@ -14,6 +16,7 @@ struct LabelState {
   bool wrap = false;
   bool centred = false;
   bool left_pressed = false;  // a left click is under way
+  HWND tooltip = nullptr;     // shows the label's tip; told of the mouse
 };
 
 LabelState* StateOf(HWND label) {
@@ -81,6 +84,11 @@ void Released(HWND label, MouseButton button, LPARAM position) {
 
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
   LabelState* state = StateOf(label);
+  if (state != nullptr && state->tooltip != nullptr && message >= WM_MOUSEFIRST &&
+      message <= WM_MOUSELAST) {
+    MSG relayed{label, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+    SendMessageW(state->tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+  }
   switch (message) {
     case WM_NCCREATE:
       SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new LabelState));
@@ -154,6 +162,10 @@ const wchar_t* LabelClassName() {
 
 void SetLabelControl(HWND label, Control* control) {
   if (LabelState* state = StateOf(label)) state->control = control;
+}
+
+void SetLabelTooltip(HWND label, HWND tooltip) {
+  if (LabelState* state = StateOf(label)) state->tooltip = tooltip;
 }
 
 void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred) {

@@ -749,7 +749,9 @@ void Win32Backend::SetTooltip(FormState& state, Control& control) {
   std::wstring text = Widen(control.tooltip());
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  // Our labels hand the tooltip the mouse themselves.
+  const bool label = control.kind() == ControlKind::kLabel;
+  tool.uFlags = TTF_IDISHWND | (label ? 0 : TTF_SUBCLASS);
   tool.hwnd = state.window;
   tool.uId = reinterpret_cast<UINT_PTR>(handle);
   tool.lpszText = text.data();
@@ -758,9 +760,11 @@ void Win32Backend::SetTooltip(FormState& state, Control& control) {
     if (known == state.tools.end()) return;
     SendMessageW(state.tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     state.tools.erase(known);
+    if (label) SetLabelTooltip(handle, nullptr);
   } else if (known == state.tools.end()) {
     SendMessageW(state.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     state.tools.push_back(handle);
+    if (label) SetLabelTooltip(handle, state.tooltip);
   } else {
     SendMessageW(state.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   }
