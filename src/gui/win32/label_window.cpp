@@ -17,6 +17,7 @@ struct LabelState {
   bool centred = false;
   bool left_pressed = false;  // a left click is under way
   HWND tooltip = nullptr;     // shows the label's tip; told of the mouse
+  bool opaque = false;        // paints the window's background itself
 };
 
 LabelState* StateOf(HWND label) {
@@ -26,6 +27,10 @@ LabelState* StateOf(HWND label) {
 // The old text goes with the window's background under it, then the new
 // text is painted over that: one call for both.
 void Repaint(HWND label) {
+  if (const LabelState* state = StateOf(label); state != nullptr && state->opaque) {
+    InvalidateRect(label, nullptr, FALSE);
+    return;
+  }
   RECT area;
   GetWindowRect(label, &area);
   HWND parent = GetParent(label);
@@ -44,6 +49,11 @@ void Paint(HWND label, LabelState& state) {
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   GetWindowTextW(label, text.data(), length + 1);
   text.resize(static_cast<size_t>(length));
+  if (state.opaque) {
+    const auto brush =
+        reinterpret_cast<HBRUSH>(GetClassLongPtrW(GetParent(label), GCLP_HBRBACKGROUND));
+    FillRect(dc, &area, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
+  }
   HGDIOBJ old_font = SelectObject(dc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc, state.color);
   SetBkMode(dc, TRANSPARENT);
@@ -162,6 +172,10 @@ const wchar_t* LabelClassName() {
 
 void SetLabelControl(HWND label, Control* control) {
   if (LabelState* state = StateOf(label)) state->control = control;
+}
+
+void SetLabelOpaque(HWND label) {
+  if (LabelState* state = StateOf(label)) state->opaque = true;
 }
 
 void SetLabelTooltip(HWND label, HWND tooltip) {

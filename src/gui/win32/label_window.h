@@ -25,4 +25,9 @@ void SetLabelTooltip(HWND label, HWND tooltip);
 // The label's colour and whether it wraps its text at word breaks.
 void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred);
 
+// The label paints its window's background under its text itself, so a new
+// text repaints the label alone, not the window too. Only for a label that
+// no other control overlaps (the display's).
+void SetLabelOpaque(HWND label);
+
 }  // namespace kestrova::gui::win32

@@ -633,7 +633,12 @@ void Win32Backend::RealiseControl(FormState& state, Control& control) {
   setting_text_ = false;
   control.native = handle;
   controls_[handle] = &control;
-  if (control.kind() == ControlKind::kLabel) SetLabelControl(handle, &control);
+  if (control.kind() == ControlKind::kLabel) {
+    SetLabelControl(handle, &control);
+    // The borderless display's one label repaints every second; nothing
+    // overlaps it.
+    if (control.form().border_style == BorderStyle::kNone) SetLabelOpaque(handle);
+  }
   for (Property property :
        {Property::kRect, Property::kFont, Property::kValue, Property::kColor, Property::kTooltip}) {
     ApplyControl(state, control, property);
