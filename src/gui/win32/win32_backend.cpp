@@ -369,17 +369,20 @@ void Win32Backend::Dispatch(MSG& message) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  if (paint && (on_first_paint || on_label_painted)) {
-    wchar_t class_name[32];
-    if (GetClassNameW(target, class_name, 32) && lstrcmpW(class_name, LabelClassName()) == 0) {
-      if (on_first_paint) {
-        const std::function<void()> report = std::move(on_first_paint);
-        on_first_paint = nullptr;
-        report();
-      }
-      const auto control = controls_.find(target);
-      if (on_label_painted && control != controls_.end()) on_label_painted(*control->second);
+  if (paint) ReportPainted(target);
+}
+
+void Win32Backend::ReportPainted(HWND window) {
+  if (!on_first_paint && !on_label_painted) return;
+  wchar_t class_name[32];
+  if (GetClassNameW(window, class_name, 32) && lstrcmpW(class_name, LabelClassName()) == 0) {
+    if (on_first_paint) {
+      const std::function<void()> report = std::move(on_first_paint);
+      on_first_paint = nullptr;
+      report();
     }
+    const auto control = controls_.find(window);
+    if (on_label_painted && control != controls_.end()) on_label_painted(*control->second);
   }
 }
 
@@ -879,7 +882,8 @@ void Win32Backend::Refresh(Control& control) {
   auto* handle = static_cast<HWND>(control.native);
   if (handle == nullptr) return;
   InvalidateRect(handle, nullptr, TRUE);
-  UpdateWindow(handle);  // paints now, not when the handler returns
+  UpdateWindow(handle);   // paints now, not when the handler returns
+  ReportPainted(handle);  // that paint came by no message of the loop
 }
 
 }  // namespace kestrova::gui::win32
