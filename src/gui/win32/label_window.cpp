@@ -24,23 +24,7 @@ LabelState* StateOf(HWND label) {
   return reinterpret_cast<LabelState*>(GetWindowLongPtrW(label, GWLP_USERDATA));
 }
 
-// The old text goes with the window's background under it, then the new
-// text is painted over that: one call for both.
-void Repaint(HWND label) {
-  if (const LabelState* state = StateOf(label); state != nullptr && state->opaque) {
-    InvalidateRect(label, nullptr, FALSE);
-    return;
-  }
-  RECT area;
-  GetWindowRect(label, &area);
-  HWND parent = GetParent(label);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
-  RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-void Paint(HWND label, LabelState& state) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(label, &paint);
+void Draw(HWND label, const LabelState& state, HDC dc) {
   // Transparent: labels may overlap (the Options window's link runs under
   // the end of the line before it), and neither may wipe out the other.
   RECT area;
@@ -62,6 +46,31 @@ void Paint(HWND label, LabelState& state) {
   if (state.wrap) format |= DT_WORDBREAK;
   DrawTextW(dc, text.c_str(), length, &area, format);
   SelectObject(dc, old_font);
+}
+
+// The old text goes with the window's background under it, then the new
+// text is painted over that: one call for both. An opaque label paints at
+// once, as the system's static control does, with no paint message to
+// fetch.
+void Repaint(HWND label) {
+  if (const LabelState* state = StateOf(label); state != nullptr && state->opaque) {
+    if (!IsWindowVisible(label)) return;  // painted when shown
+    HDC dc = GetDC(label);
+    Draw(label, *state, dc);
+    ReleaseDC(label, dc);
+    return;
+  }
+  RECT area;
+  GetWindowRect(label, &area);
+  HWND parent = GetParent(label);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+  RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Paint(HWND label, const LabelState& state) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(label, &paint);
+  Draw(label, state, dc);
   EndPaint(label, &paint);
 }
 
@@ -176,6 +185,11 @@ void SetLabelControl(HWND label, Control* control) {
 
 void SetLabelOpaque(HWND label) {
   if (LabelState* state = StateOf(label)) state->opaque = true;
+}
+
+bool IsLabelOpaque(HWND label) {
+  const LabelState* state = StateOf(label);
+  return state != nullptr && state->opaque;
 }
 
 void SetLabelTooltip(HWND label, HWND tooltip) {

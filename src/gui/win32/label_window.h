@@ -28,6 +28,8 @@ void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred);
 // The label paints its window's background under its text itself, so a new
 // text repaints the label alone, not the window too. Only for a label that
 // no other control overlaps (the display's).
+// A new text, font or look is painted at once, not in a paint message.
 void SetLabelOpaque(HWND label);
+bool IsLabelOpaque(HWND label);
 
 }  // namespace kestrova::gui::win32

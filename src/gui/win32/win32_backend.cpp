@@ -699,6 +699,7 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
       setting_text_ = true;
       SetWindowTextW(handle, Widen(control.text()).c_str());
       setting_text_ = false;
+      if (label && IsLabelOpaque(handle)) ReportPainted(handle);  // painted inside that call
       if (CaptionWidth(control, state.dpi) > 0) PlaceControl(state, control);
       break;
     case Property::kValue:
