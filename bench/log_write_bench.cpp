@@ -1,11 +1,13 @@
 // What one minute's log record costs with a full log (32,767 records): the
 // CPU time per write (Google Benchmark's CPU column) and the bytes it sends
 // toward the disk (bytes_written, from /proc/self/io), against the exit's
-// whole-file write for comparison. The minute's record is measured with the
+// whole-file write for comparison, and the times it waits (voluntary
+// context switches: each one a wake-up of the idle program). The minute's record is measured with the
 // boot's line inside one 512-byte sector (one write) and across a sector
 // boundary (the boot file's write first, then the log's). Run it on a disk,
 // not a memory file system: the folder is made in the current folder.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +50,13 @@ int64_t BytesWritten() {
   return -1;
 }
 
+// Times this process has waited so far (for the disk, mostly).
+int64_t Waits() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw;
+}
+
 // A full log, then a line of blanks, so that the next line starts at
 // `offset_in_page` within its 4 KiB page (made of eight 512-byte sectors).
 std::string FullLogWithNextLineAt(size_t offset_in_page) {
@@ -69,10 +78,14 @@ void WriteWithFullLog(benchmark::State& state, LogWrite how, size_t offset_in_pa
   subWriteLog(how);  // this boot's first record: appended
 
   const int64_t written_before = BytesWritten();
+  const int64_t waits_before = Waits();
   for (auto _ : state) subWriteLog(how);
+  const int64_t waits = Waits() - waits_before;
   const int64_t written = BytesWritten() - written_before;
   state.counters["bytes_written"] =
       benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
+  state.counters["waits"] =
+      benchmark::Counter(static_cast<double>(waits), benchmark::Counter::kAvgIterations);
 
   SetPlatformForTesting(nullptr);
   std::filesystem::remove_all(folder);

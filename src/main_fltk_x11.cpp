@@ -12,11 +12,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/fltk/fltk_backend.h"
 #include "gui/gui.h"
+#include "stats/scan_batch.h"
 #include "ui/Utilities.h"
 #include "ui/command_line.h"
 #include "ui/frmMain.h"
@@ -81,6 +83,29 @@ void LogPaintedTexts(kestrova::gui::fltk::FltkBackend& backend, const kestrova::
   };
 }
 
+// Runs the event loop until the display has been painted once (the X
+// server shows a window only after it is mapped and exposed), for half a
+// second at the most; at once when it is not on the screen.
+void WaitForFirstPaint(kestrova::gui::fltk::FltkBackend& backend,
+                       const kestrova::frmMain& display) {
+  if (!display.on_screen()) return;
+  bool painted = false;
+  auto earlier = backend.on_painted;
+  backend.on_painted = [&](const kestrova::gui::Form& form) {
+    if (earlier) earlier(form);
+    if (&form == &display) painted = true;
+  };
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (double waited = 0; !painted && waited < 0.5;) {
+    Fl::wait(0.5 - waited);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    waited = static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9;
+  }
+  backend.on_painted = std::move(earlier);
+}
+
 void AtExit() {
   if (kestrova::ExitRoutineHasRun()) return;
   kestrova::RunExitRoutineOnce();  // switches to the headless backend first
@@ -122,11 +147,16 @@ int main(int argc, char** argv) {
   XSetIOErrorHandler(OnDisplayLost);
 
   kestrova::SetArgumentText(kestrova::JoinArguments(argc, argv));
+  // The start-up's scan of the log fills only other windows: held back
+  // until the display is first painted, a long log does not delay it.
+  std::optional<kestrova::ScanBatch> scans(std::in_place);
   // Its creation is the start-up: a second copy ends inside this call.
   kestrova::frmMain& display = kestrova::frmMain::Get();
   LogPaintedTexts(backend, display);
   backend.SetMainForm(display);
   std::atexit(AtExit);
+  WaitForFirstPaint(backend, display);
+  scans.reset();
   // Start-up read the whole log, maybe megabytes; the program runs all day
   // on a few hundred kilobytes of heap, so give the rest back now.
   malloc_trim(0);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "clock/Time_Functions.h"
 #include "core/values.h"
@@ -291,7 +292,12 @@ void subWriteLog(LogWrite how) {
     if (ReadWholeFile(path, log) == FileRead::kFailed) return;
     const std::string identity = CurrentPlatform().BootIdentity();
     const std::optional<RememberedBoot> remembered = RememberedBootNow();
-    if (remembered) log = RepairedLog(log, remembered->record);
+    bool repaired = false;
+    if (remembered) {
+      std::string mended = RepairedLog(log, remembered->record);
+      repaired = mended != log;
+      log = std::move(mended);
+    }
 
     // This boot's start as its record has it: the one this process wrote,
     // else the one the boot file remembers for this boot.
@@ -320,6 +326,16 @@ void subWriteLog(LogWrite how) {
       replace_last = previous && SameSession(*previous, start) && !another_boot;
     }
     const std::string record = SessionRecordText(start, Now(), uptime);
+    // A later start in the same boot whose record is still the log's last
+    // line: that line in place, as its own minute's record would be. Its
+    // start field stays, and the boot file names this boot already, so a
+    // torn line is put right as after a minute's record. Saves rewriting a
+    // long log (and its waits for the disk) at every restart.
+    if (how == LogWrite::kInPlaceWhenPossible && !repaired && line != std::string_view::npos &&
+        OverwriteLastLine(path, std::string(std::string_view(log).substr(line)), record)) {
+      own = OwnRecord{start, record};
+      return;
+    }
     RememberBoot(identity, record);
     const std::string written = line != std::string_view::npos
                                     ? LogWithRecordAt(log, line, record)

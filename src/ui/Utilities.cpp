@@ -72,7 +72,9 @@ void StartUp(const std::string& argument_text) {
   const bool invisible = argument_text.find("/i") != std::string::npos;
   {
     // The windows these steps create, and the saved periods, each ask for a
-    // scan of the log: one read at the end serves them all.
+    // scan of the log: one read at the end serves them all. The display
+    // shows nothing the scan finds, so it is painted first: a long log
+    // would otherwise hold back the first sight of the program.
     ScanBatch scans;
     subLoadSettings();
     // Keep Log File is on only when the settings made the Options window.
@@ -82,11 +84,15 @@ void StartUp(const std::string& argument_text) {
     } else {
       main.subOnTop(frmOptions::Get().chkOnTop.value() != 0 ? -1 : 0);
     }
+
+    WindowsStarted();  // sets the display's tooltip
+
+    if (!invisible) {
+      main.Show();
+      main.Label1.Refresh();
+    }
   }
 
-  WindowsStarted();  // sets the display's tooltip
-
-  if (!invisible) main.Show();
   main.StartTimer();
 }
 

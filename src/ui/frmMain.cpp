@@ -1,6 +1,7 @@
 #include "ui/frmMain.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "clock/Time_Functions.h"
@@ -20,6 +21,10 @@ namespace {
 // While Keep Log File is checked, the session's record is also written this
 // often, so a crash or a power cut loses at most this much of the session.
 constexpr int64_t kLogEveryMs = 60'000;
+
+// How far a tick may stray from kTickMarginMs after the second's change
+// before the timer is set anew.
+constexpr int kTickSlackMs = 4;
 
 }  // namespace
 
@@ -107,7 +112,7 @@ void frmMain::Timer1_Timer() {
   if (waiting_for_minute_) {
     Timer1.SetInterval(static_cast<int>(last_log_tick_ + kLogEveryMs - tick) + kTickMarginMs);
   } else {
-    Timer1.SetInterval(MillisecondsToNextTick(tick));
+    AimNextTick(tick);
   }
 
   frmOptions& options = frmOptions::Get();
@@ -118,6 +123,16 @@ void frmMain::Timer1_Timer() {
     Label1.Refresh();
     subWriteLog(LogWrite::kInPlaceWhenPossible);
   }
+}
+
+void frmMain::AimNextTick(int64_t tick) {
+  // While the ticks come within a few ms of their aim, the timer keeps its
+  // one-second period: set anew every second, it would cost a call to the
+  // window system each time (under Wine, a wake-up of its server).
+  const int next = MillisecondsToNextTick(tick);
+  const bool on_aim = std::abs(next - 1000) <= kTickSlackMs;
+  if (on_aim && Timer1.interval_ms() == 1000) return;
+  Timer1.SetInterval(on_aim ? 1000 : next);
 }
 
 void frmMain::OnScreenChanged() {

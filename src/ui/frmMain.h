@@ -42,6 +42,8 @@ class frmMain : public gui::Form {
   void OnScreenChanged();
 
  private:
+  // Sets the timer for the next second's change, unless it is on its way.
+  void AimNextTick(int64_t tick);
   friend class gui::FirstUse<frmMain>;
   frmMain();
   void OnCreate();  // start-up

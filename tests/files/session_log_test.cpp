@@ -425,40 +425,48 @@ TEST_F(SessionLogTest, APowerCutTearingTheMinutesWriteLeavesNoMixedRecord) {
     return SessionRecordText(boot, ToDateTime(now), DurationText(uptime_at(now) / kSecond));
   };
   const std::string next_boot = "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n";
-  for (const auto& c : cases) {
-    const std::string before = record_at(c.before);
-    const std::string after = record_at(c.after);
-    int mixed_by_the_cut = 0;
-    // The sector boundary falls after each byte of the line in turn.
-    for (size_t cut = 1; cut < before.size(); ++cut) {
-      SCOPED_TRACE(std::string(c.name) + ", sector boundary after byte " + std::to_string(cut));
-      std::filesystem::remove(BootPath());
-      const std::string earlier = LogWithNextLineAt(512 - cut);
-      WriteBytes(log_path_, earlier);
-      NewProcess();
-      platform_.boot_identity = "boot-1";
-      At(c.before, uptime_at(c.before));
-      subWriteLog(LogWrite::kInPlaceWhenPossible);
-      ASSERT_EQ(Log(), earlier + before);
+  // The torn write is the running program's next minute, or the first
+  // record of a later start in the same boot (which overwrites in place too).
+  for (const bool restarted : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string before = record_at(c.before);
+      const std::string after = record_at(c.after);
+      int mixed_by_the_cut = 0;
+      // The sector boundary falls after each byte of the line in turn.
+      for (size_t cut = 1; cut < before.size(); ++cut) {
+        SCOPED_TRACE(std::string(c.name) + (restarted ? ", restarted" : "") +
+                     ", sector boundary after byte " + std::to_string(cut));
+        std::filesystem::remove(BootPath());
+        const std::string earlier = LogWithNextLineAt(512 - cut);
+        WriteBytes(log_path_, earlier);
+        NewProcess();
+        platform_.boot_identity = "boot-1";
+        At(c.before, uptime_at(c.before));
+        subWriteLog(LogWrite::kInPlaceWhenPossible);
+        ASSERT_EQ(Log(), earlier + before);
 
-      platform_.power_cut_at_sector_boundary = true;
-      At(c.after, uptime_at(c.after));
-      subWriteLog(LogWrite::kInPlaceWhenPossible);
-      ASSERT_TRUE(platform_.powered_off);
-      const std::string torn = Log();
-      if (torn != earlier + before && torn != earlier + after) ++mixed_by_the_cut;
+        if (restarted) NewProcess();
+        platform_.replaced_paths.clear();
+        platform_.power_cut_at_sector_boundary = true;
+        At(c.after, uptime_at(c.after));
+        subWriteLog(LogWrite::kInPlaceWhenPossible);
+        ASSERT_TRUE(platform_.powered_off);
+        EXPECT_EQ(LogReplaces(), 0);  // in place, as the fixture's cut assumes
+        const std::string torn = Log();
+        if (torn != earlier + before && torn != earlier + after) ++mixed_by_the_cut;
 
-      // The next boot's first start.
-      platform_.power_cut_at_sector_boundary = false;
-      platform_.powered_off = false;
-      NewProcess();
-      platform_.boot_identity = "boot-2";
-      At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
-      subWriteLog();
-      EXPECT_EQ(Log(), earlier + after + next_boot);
+        // The next boot's first start.
+        platform_.power_cut_at_sector_boundary = false;
+        platform_.powered_off = false;
+        NewProcess();
+        platform_.boot_identity = "boot-2";
+        At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+        subWriteLog();
+        EXPECT_EQ(Log(), earlier + after + next_boot);
+      }
+      // The fixture does tear: cuts inside the changed fields mixed the records.
+      EXPECT_GT(mixed_by_the_cut, 0) << c.name;
     }
-    // The fixture does tear: cuts inside the changed fields mixed the records.
-    EXPECT_GT(mixed_by_the_cut, 0) << c.name;
   }
 }
 

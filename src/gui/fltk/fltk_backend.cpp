@@ -141,7 +141,11 @@ FormState& FltkBackend::Realise(Form& form) {
   Fl_Group::current(nullptr);
   state.window = new FormWindow(Px(form.client_width()), Px(form.client_height()));
   FormWindow& window = *state.window;
-  if (form.border_style == BorderStyle::kNone) window.clear_border();
+  if (form.border_style == BorderStyle::kNone) {
+    window.clear_border();
+    // The borderless display repaints its one label every second.
+    window.set_single_buffered();
+  }
   window.callback(OnWindowClose, &state);
   window.on_moved = [this, &state] { ReportMove(state); };
   window.on_painted = [this, &state] {

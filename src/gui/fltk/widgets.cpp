@@ -144,7 +144,12 @@ void FormWindow::resize(int x, int y, int w, int h) {
 }
 
 void FormWindow::flush() {
-  Fl_Double_Window::flush();
+  // The plain window's flush never makes the back buffer.
+  if (single_buffered_) {
+    Fl_Window::flush();
+  } else {
+    Fl_Double_Window::flush();
+  }
   if (on_painted) on_painted();
 }
 

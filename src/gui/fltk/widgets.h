@@ -73,12 +73,17 @@ class FormWindow : public Fl_Double_Window {
   void ResizeFromCode(int x, int y, int w, int h);
   // Draws what is damaged and hands it to the X server; then on_painted runs.
   void flush() override;
+  // Drawn straight into the window instead of through a back buffer: for a
+  // window that repaints only a line of text each second, where the back
+  // buffer's copy to the screen would cost the X server more than the text.
+  void set_single_buffered() { single_buffered_ = true; }
 
   std::function<void()> on_moved;
   std::function<void()> on_painted;
 
  private:
   bool resizing_from_code_ = false;
+  bool single_buffered_ = false;
 };
 
 }  // namespace kestrova::gui::fltk

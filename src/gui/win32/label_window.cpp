@@ -1,5 +1,7 @@
 #include "gui/win32/label_window.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "gui/win32/text.h"
@@ -14,26 +16,15 @@ struct LabelState {
   bool wrap = false;
   bool centred = false;
   bool left_pressed = false;  // a left click is under way
+  HWND tooltip = nullptr;     // shows the label's tip; told of the mouse
+  bool opaque = false;        // paints the window's background itself
 };
 
 LabelState* StateOf(HWND label) {
   return reinterpret_cast<LabelState*>(GetWindowLongPtrW(label, GWLP_USERDATA));
 }
 
-// The old text goes with the window's background under it, then the new
-// text is painted over that.
-void Repaint(HWND label) {
-  RECT area;
-  GetWindowRect(label, &area);
-  HWND parent = GetParent(label);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
-  InvalidateRect(parent, &area, TRUE);
-  InvalidateRect(label, nullptr, FALSE);
-}
-
-void Paint(HWND label, LabelState& state) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(label, &paint);
+void Draw(HWND label, const LabelState& state, HDC dc) {
   // Transparent: labels may overlap (the Options window's link runs under
   // the end of the line before it), and neither may wipe out the other.
   RECT area;
@@ -42,6 +33,11 @@ void Paint(HWND label, LabelState& state) {
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   GetWindowTextW(label, text.data(), length + 1);
   text.resize(static_cast<size_t>(length));
+  if (state.opaque) {
+    const auto brush =
+        reinterpret_cast<HBRUSH>(GetClassLongPtrW(GetParent(label), GCLP_HBRBACKGROUND));
+    FillRect(dc, &area, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
+  }
   HGDIOBJ old_font = SelectObject(dc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc, state.color);
   SetBkMode(dc, TRANSPARENT);
@@ -50,6 +46,31 @@ void Paint(HWND label, LabelState& state) {
   if (state.wrap) format |= DT_WORDBREAK;
   DrawTextW(dc, text.c_str(), length, &area, format);
   SelectObject(dc, old_font);
+}
+
+// The old text goes with the window's background under it, then the new
+// text is painted over that: one call for both. An opaque label paints at
+// once, as the system's static control does, with no paint message to
+// fetch.
+void Repaint(HWND label) {
+  if (const LabelState* state = StateOf(label); state != nullptr && state->opaque) {
+    if (!IsWindowVisible(label)) return;  // painted when shown
+    HDC dc = GetDC(label);
+    Draw(label, *state, dc);
+    ReleaseDC(label, dc);
+    return;
+  }
+  RECT area;
+  GetWindowRect(label, &area);
+  HWND parent = GetParent(label);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+  RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Paint(HWND label, const LabelState& state) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(label, &paint);
+  Draw(label, state, dc);
   EndPaint(label, &paint);
 }
 
@@ -82,6 +103,11 @@ void Released(HWND label, MouseButton button, LPARAM position) {
 
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
   LabelState* state = StateOf(label);
+  if (state != nullptr && state->tooltip != nullptr && message >= WM_MOUSEFIRST &&
+      message <= WM_MOUSELAST) {
+    MSG relayed{label, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+    SendMessageW(state->tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+  }
   switch (message) {
     case WM_NCCREATE:
       SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new LabelState));
@@ -155,6 +181,19 @@ const wchar_t* LabelClassName() {
 
 void SetLabelControl(HWND label, Control* control) {
   if (LabelState* state = StateOf(label)) state->control = control;
+}
+
+void SetLabelOpaque(HWND label) {
+  if (LabelState* state = StateOf(label)) state->opaque = true;
+}
+
+bool IsLabelOpaque(HWND label) {
+  const LabelState* state = StateOf(label);
+  return state != nullptr && state->opaque;
+}
+
+void SetLabelTooltip(HWND label, HWND tooltip) {
+  if (LabelState* state = StateOf(label)) state->tooltip = tooltip;
 }
 
 void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred) {

@@ -16,7 +16,20 @@ const wchar_t* LabelClassName();
 // Points the label at its control, or at nothing once the control is gone.
 void SetLabelControl(HWND label, Control* control);
 
+// The tooltip window that shows the label's tip: the label hands it the
+// mouse's moves and clicks itself. (Letting the tooltip subclass the label
+// would put a property look-up, under Wine a call to its server, in front
+// of every message the label gets, several each second for the display.)
+void SetLabelTooltip(HWND label, HWND tooltip);
+
 // The label's colour and whether it wraps its text at word breaks.
 void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred);
+
+// The label paints its window's background under its text itself, so a new
+// text repaints the label alone, not the window too. Only for a label that
+// no other control overlaps (the display's).
+// A new text, font or look is painted at once, not in a paint message.
+void SetLabelOpaque(HWND label);
+bool IsLabelOpaque(HWND label);
 
 }  // namespace kestrova::gui::win32

@@ -72,14 +72,21 @@ void StylesFor(const Form& form, DWORD& style, DWORD& ex_style) {
   if (form.control_box) style |= WS_SYSMENU;
 }
 
+// A memory device context like the screen's, for measuring text: unlike the
+// screen's own, it has no visible region that each use must fetch (under
+// Wine, a call to its server; the display measures its text every second).
+HDC MeasuringDc() {
+  static const HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
+
 // A line of text in `font` is this many pixels high.
 int LineHeight(HFONT font) {
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  HDC dc = MeasuringDc();
+  HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICW metrics{};
-  GetTextMetricsW(screen, &metrics);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
   return metrics.tmHeight > 0 ? metrics.tmHeight : 1;
 }
 
@@ -148,12 +155,11 @@ int CaptionWidth(const Control& control, int dpi) {
     }
     text = shown;
   }
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  HDC dc = MeasuringDc();
+  HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
-  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
   return size.cx + mark + 1;
 }
 
@@ -377,17 +383,20 @@ void Win32Backend::Dispatch(MSG& message) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  if (paint && (on_first_paint || on_label_painted)) {
-    wchar_t class_name[32];
-    if (GetClassNameW(target, class_name, 32) && lstrcmpW(class_name, LabelClassName()) == 0) {
-      if (on_first_paint) {
-        const std::function<void()> report = std::move(on_first_paint);
-        on_first_paint = nullptr;
-        report();
-      }
-      const auto control = controls_.find(target);
-      if (on_label_painted && control != controls_.end()) on_label_painted(*control->second);
+  if (paint) ReportPainted(target);
+}
+
+void Win32Backend::ReportPainted(HWND window) {
+  if (!on_first_paint && !on_label_painted) return;
+  wchar_t class_name[32];
+  if (GetClassNameW(window, class_name, 32) && lstrcmpW(class_name, LabelClassName()) == 0) {
+    if (on_first_paint) {
+      const std::function<void()> report = std::move(on_first_paint);
+      on_first_paint = nullptr;
+      report();
     }
+    const auto control = controls_.find(window);
+    if (on_label_painted && control != controls_.end()) on_label_painted(*control->second);
   }
 }
 
@@ -653,7 +662,12 @@ void Win32Backend::RealiseControl(FormState& state, Control& control) {
   setting_text_ = false;
   control.native = handle;
   controls_[handle] = &control;
-  if (control.kind() == ControlKind::kLabel) SetLabelControl(handle, &control);
+  if (control.kind() == ControlKind::kLabel) {
+    SetLabelControl(handle, &control);
+    // The borderless display's one label repaints every second; nothing
+    // overlaps it.
+    if (control.form().border_style == BorderStyle::kNone) SetLabelOpaque(handle);
+  }
   for (Property property : {Property::kRect, Property::kFont, Property::kValue, Property::kColor,
                             Property::kTooltip, Property::kChart}) {
     ApplyControl(state, control, property);
@@ -689,8 +703,18 @@ void Win32Backend::PlaceControl(FormState& state, Control& control) {
     if (control.alignment() == Alignment::kCenter) left = std::max(room_left, left - grow / 2);
     width += grow;
   }
-  SetWindowPos(static_cast<HWND>(control.native), nullptr, left, TwipsToPixels(rect.top, state.dpi),
-               width, TwipsToPixels(rect.height, state.dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto handle = static_cast<HWND>(control.native);
+  const int top = TwipsToPixels(rect.top, state.dpi);
+  const int height = TwipsToPixels(rect.height, state.dpi);
+  // A new text mostly leaves the box where it was: no call then.
+  RECT now;
+  GetWindowRect(handle, &now);
+  MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left == left && now.top == top && now.right - now.left == width &&
+      now.bottom - now.top == height) {
+    return;
+  }
+  SetWindowPos(handle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Backend::ApplyControl(FormState& state, Control& control, Property property) {
@@ -709,6 +733,7 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
       setting_text_ = true;
       SetWindowTextW(handle, Widen(control.text()).c_str());
       setting_text_ = false;
+      if (label && IsLabelOpaque(handle)) ReportPainted(handle);  // painted inside that call
       if (CaptionWidth(control, state.dpi) > 0) PlaceControl(state, control);
       break;
     case Property::kValue:
@@ -768,7 +793,9 @@ void Win32Backend::SetTooltip(FormState& state, Control& control) {
   std::wstring text = Widen(control.tooltip());
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  // Our labels hand the tooltip the mouse themselves.
+  const bool label = control.kind() == ControlKind::kLabel;
+  tool.uFlags = TTF_IDISHWND | (label ? 0 : TTF_SUBCLASS);
   tool.hwnd = state.window;
   tool.uId = reinterpret_cast<UINT_PTR>(handle);
   tool.lpszText = text.data();
@@ -777,9 +804,11 @@ void Win32Backend::SetTooltip(FormState& state, Control& control) {
     if (known == state.tools.end()) return;
     SendMessageW(state.tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     state.tools.erase(known);
+    if (label) SetLabelTooltip(handle, nullptr);
   } else if (known == state.tools.end()) {
     SendMessageW(state.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     state.tools.push_back(handle);
+    if (label) SetLabelTooltip(handle, state.tooltip);
   } else {
     SendMessageW(state.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   }
@@ -889,7 +918,8 @@ void Win32Backend::Refresh(Control& control) {
   auto* handle = static_cast<HWND>(control.native);
   if (handle == nullptr) return;
   InvalidateRect(handle, nullptr, TRUE);
-  UpdateWindow(handle);  // paints now, not when the handler returns
+  UpdateWindow(handle);   // paints now, not when the handler returns
+  ReportPainted(handle);  // that paint came by no message of the loop
 }
 
 }  // namespace kestrova::gui::win32

@@ -88,6 +88,8 @@ class Win32Backend : public Backend {
   void Resumed();
   void SessionEnds();
   void Dispatch(MSG& message);
+  // A window was painted: the hooks above hear of our labels' paints.
+  void ReportPainted(HWND window);
   // Our active form's window, if one is active.
   HWND ActiveFormWindow() const;
 

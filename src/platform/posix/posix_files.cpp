@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -241,8 +243,26 @@ bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view 
     return false;
   }
   // The cached file may sit in large pages of memory, each written back
-  // whole once touched; dropped first, the write dirties one small page.
-  ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
+  // whole once touched; dropped first, the write dirties one small page,
+  // read back for it. That page then stays cached: dropped again before
+  // each write, it would have to come from the disk every time (a wait the
+  // idle program pays each minute). So only a file not seen here lately (a
+  // new one after a whole rewrite) is dropped; the log and the boot file
+  // take turns, so a few are kept.
+  struct FileId {
+    dev_t device;
+    ino_t inode;
+  };
+  static std::array<FileId, 4> dropped{};
+  static size_t next_dropped = 0;
+  const auto seen = std::find_if(dropped.begin(), dropped.end(), [&](const FileId& id) {
+    return id.device == status.st_dev && id.inode == status.st_ino;
+  });
+  if (seen == dropped.end()) {
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
+    dropped[next_dropped] = {status.st_dev, status.st_ino};
+    next_dropped = (next_dropped + 1) % dropped.size();
+  }
   // Only the data need reach the disk: the file's size does not change.
   return WriteAllAt(file.get(), bytes, offset) && ::fdatasync(file.get()) == 0 && file.Close();
 }

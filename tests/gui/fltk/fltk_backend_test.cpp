@@ -261,6 +261,46 @@ TEST_F(FltkBackendTest, CaptionsFitTheirControls) { ExpectCaptionsFit(); }
 
 TEST_F(FltkBackendAt144DpiTest, CaptionsFitTheirControls) { ExpectCaptionsFit(); }
 
+// Pixels of the window as it stands on screen that are near the label's
+// dark blue text.
+int TextPixels(Fl_Window& window) {
+  Fl::flush();
+  window.make_current();
+  const int w = window.w(), h = window.h();
+  uchar* pixels = fl_read_image(nullptr, 0, 0, w, h);
+  int count = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const uchar* pixel = pixels + 3 * i;
+    if (pixel[0] < 96 && pixel[1] < 96) ++count;
+  }
+  delete[] pixels;
+  return count;
+}
+
+// The borderless display draws straight into its window: a new text must
+// still wipe out the old one, and a window that comes back must be painted.
+TEST_F(FltkBackendTest, TheBorderlessDisplayRepaintsItsTextInPlace) {
+  Form form("frmDisplay");
+  form.border_style = BorderStyle::kNone;
+  form.SetClientSize(1185, 255);
+  Control& label = form.AddControl(ControlKind::kLabel, "Label1", {150, 0, 1000, 255}, "");
+  label.SetFont({"MS Sans Serif", 9.75, true, false});
+  label.SetForeColor({0, 0, 64});
+  label.SetText("88:88:88:88");
+  ShowAndWait(form);
+  Fl_Window& window = *FltkBackend::WindowOf(form);
+  EXPECT_GT(TextPixels(window), 20);
+
+  label.SetText("");
+  EXPECT_EQ(TextPixels(window), 0);
+
+  label.SetText("88:88:88:88");
+  form.Hide();
+  Pump(0.1);
+  ShowAndWait(form);  // a new X window, painted only when exposed
+  EXPECT_GT(TextPixels(*FltkBackend::WindowOf(form)), 20);
+}
+
 TEST_F(FltkBackendTest, ModelChangesReachTheWidgets) {
   TestForm test;
   ShowAndWait(test.form);
