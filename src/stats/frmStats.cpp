@@ -41,6 +41,9 @@ frmStats::frmStats()
   control_box = true;
   show_in_taskbar = false;
   SetClientSize(2910, 4380);  // outer width 3000: the narrow state
+  // Enter is OK; Escape closes, as the close button does.
+  default_button = &cmdOK;
+  escape_closes = true;
 
   lblTimePeriods.SetFont(kBold);
   cmdConfigure.SetTooltip("Change the reporting time period lengths");

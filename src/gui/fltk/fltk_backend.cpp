@@ -491,6 +491,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
       }
       break;
     case Property::kTopMost:
+    case Property::kFocus:
       break;
   }
 }

@@ -724,6 +724,7 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
       EnableWindow(handle, control.enabled() ? TRUE : FALSE);
       break;
     case Property::kTopMost:
+    case Property::kFocus:
       break;
   }
 }
