@@ -231,7 +231,8 @@ Timer& Form::AddTimer() {
 }
 
 void Form::TakeFirstFocus() {
-  if (focus_ == nullptr || !focus_->IsTabStop()) focus_ = FirstFocus();
+  // Each opening starts afresh, so Enter means the default button again.
+  if (!visible_ || focus_ == nullptr || !focus_->IsTabStop()) focus_ = FirstFocus();
 }
 
 void Form::Show() {

@@ -321,10 +321,10 @@ class Form {
   // elsewhere (not in a text box) moves the focus as Tab does.
   bool KeyPressed(Key key);
   // An access key: the letter with Alt, or alone while the focus is not
-  // in a text box. The one control with that letter acts: a button is
-  // clicked, a check box toggled, an option selected (and focused), a
-  // label or frame gives the focus to the next control the keyboard
-  // reaches. Several with the letter: each press moves the focus to the
+  // in a text box. The one control with that letter acts: a command
+  // button is clicked (the focus stays), a check box toggled and an option
+  // selected (each focused), a label or frame gives the focus to the next
+  // control the keyboard reaches. Several with the letter: each press moves the focus to the
   // next of them, selecting an option button, clicking nothing else.
   bool AccessKeyPressed(char letter, bool with_alt);
   // Runs first for every key; true when it used it.
@@ -336,8 +336,9 @@ class Form {
   friend class Control;
   friend class Timer;
   void Changed(Property property);
-  // On showing: the focus goes to FirstFocus unless it is on a control the
-  // keyboard reaches. The backend reads it when it shows the window.
+  // On showing a hidden window the focus goes to FirstFocus; showing a
+  // shown one keeps it where the keyboard reaches. The backend reads it
+  // when it shows the window.
   void TakeFirstFocus();
 
   std::string name_;

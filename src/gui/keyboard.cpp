@@ -224,6 +224,11 @@ bool Form::AccessKeyPressed(char letter, bool with_alt) {
     default:
       break;
   }
+  if (matches.size() == 1 && target->kind() == ControlKind::kCommandButton) {
+    // Pressed where it is: Enter still means what it meant before.
+    target->Click();
+    return true;
+  }
   SetFocus(target);
   if (matches.size() == 1 || target->kind() == ControlKind::kOptionButton) target->Click();
   return true;

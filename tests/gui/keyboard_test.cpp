@@ -112,14 +112,17 @@ TEST_F(KeyboardTest, FirstFocusIsTheDefaultButtonElseTheFirstReachable) {
   d.link.SetVisible(false);
   EXPECT_EQ(d.form.FirstFocus(), &d.medium);
 
-  // Showing puts it there unless the focus is already on a reachable control.
-  d.form.FocusedByUser(&d.far);
+  // Each opening starts there; showing again while shown keeps a focus
+  // the keyboard reaches.
+  d.form.FocusedByUser(&d.keep);
   d.form.Show();
   EXPECT_EQ(d.form.focus(), &d.medium);
   d.form.FocusedByUser(&d.keep);
-  d.form.Hide();
   d.form.Show();
   EXPECT_EQ(d.form.focus(), &d.keep);
+  d.form.Hide();
+  d.form.Show();
+  EXPECT_EQ(d.form.focus(), &d.medium);
 
   // Narrowed under the focus, the window moves it where it can be seen.
   d.form.SetClientSize(4200, 2000);
@@ -235,11 +238,16 @@ TEST_F(KeyboardTest, AUniqueAccessKeyActs) {
   EXPECT_FALSE(d.form.AccessKeyPressed('k', false));
   EXPECT_TRUE(d.form.AccessKeyPressed('k', true));
   EXPECT_EQ(d.keep.value(), 0);
+  // A button is pressed where it is, the focus staying.
+  d.form.SetClientSize(4200, 2000);
+  EXPECT_TRUE(d.form.AccessKeyPressed('f', true));
+  EXPECT_EQ(d.form.focus(), &d.keep);
+  d.form.SetClientSize(3000, 2000);
   // Beyond the edge, unknown, or the "&&" of a shown ampersand: nothing.
   EXPECT_FALSE(d.form.AccessKeyPressed('f', true));
   EXPECT_FALSE(d.form.AccessKeyPressed('z', true));
   EXPECT_FALSE(d.form.AccessKeyPressed('&', true));
-  EXPECT_EQ(d.clicks, (std::vector<std::string>{"chkKeep0", "opt1", "chkKeep0"}));
+  EXPECT_EQ(d.clicks, (std::vector<std::string>{"chkKeep0", "opt1", "chkKeep0", "cmdFar0"}));
 }
 
 TEST_F(KeyboardTest, TheWindowsOwnKeyHandlerComesFirst) {

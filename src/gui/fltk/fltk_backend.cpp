@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "gui/fltk/keys.h"
 #include "gui/fltk/message_box.h"
 #include "gui/fltk/program_icon.h"
 #include "gui/fltk/screen_dpi.h"
@@ -104,9 +105,13 @@ FltkBackend::FltkBackend(double dpi) {
   Fl_Window::default_icon(&ProgramIcon());
   Fl_Window::default_xclass(kAppTitle);
   Fl::add_system_handler(OnSystemEvent, this);
+  InstallKeyDispatch();
 }
 
-FltkBackend::~FltkBackend() { Fl::remove_system_handler(OnSystemEvent); }
+FltkBackend::~FltkBackend() {
+  Fl::remove_system_handler(OnSystemEvent);
+  Fl::event_dispatch(nullptr);
+}
 
 int FltkBackend::Px(int twips) const { return TwipsToPixels(twips, dpi_); }
 
@@ -140,6 +145,8 @@ FormState& FltkBackend::Realise(Form& form) {
   state.window = new FormWindow(Px(form.client_width()), Px(form.client_height()));
   FormWindow& window = *state.window;
   if (form.border_style == BorderStyle::kNone) window.clear_border();
+  window.form = &form;
+  window.outline_focus = form.outline_focus;
   window.callback(OnWindowClose, &state);
   window.on_moved = [this, &state] { ReportMove(state); };
   window.on_painted = [this, &state] {
@@ -186,6 +193,7 @@ void FltkBackend::Show(Form& form) {
   if (state.window->modal() && state.window->shown()) return;  // already up in its own loop
   state.window->clear_modal_states();
   MapWindow(state);
+  ApplyFocus(state);
 }
 
 void FltkBackend::ShowModal(Form& form) {
@@ -197,6 +205,7 @@ void FltkBackend::ShowModal(Form& form) {
   }
   state->window->set_modal();
   MapWindow(*state);
+  ApplyFocus(*state);
   while (state->form != nullptr && state->window->shown()) Fl::wait();
   if (state->form != nullptr) state->window->clear_modal_states();
 }
@@ -229,6 +238,7 @@ void FltkBackend::Destroy(Form& form) {
     control->native = nullptr;
   }
   state->form = nullptr;
+  state->window->form = nullptr;
   state->window->on_moved = nullptr;
   state->window->on_painted = nullptr;
   state->window->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
@@ -252,9 +262,20 @@ void FltkBackend::FormChanged(Form& form, Property property) {
     case Property::kTopMost:
       if (state->window->shown()) SetKeepAbove(fl_display, fl_xid(state->window), form.top_most());
       break;
+    case Property::kFocus:
+      ApplyFocus(*state);
+      break;
     default:
       break;
   }
+}
+
+void FltkBackend::ApplyFocus(FormState& state) {
+  if (!state.window->shown() || state.form == nullptr) return;
+  const Control* control = state.form->focus();
+  auto* widget = control != nullptr ? static_cast<Fl_Widget*>(control->native) : nullptr;
+  if (widget == nullptr || widget == Fl::focus()) return;
+  if (!widget->take_focus()) Fl::focus(widget);
 }
 
 void FltkBackend::ApplyFormRect(FormState& state) {
