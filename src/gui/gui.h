@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova::gui {
@@ -131,6 +132,11 @@ class Control {
   // The letter after the '&' of the caption, lower case; 0 when none.
   char access_key() const;
 
+  // What a screen reader calls a control that has no caption of its own (a
+  // text box); design only.
+  const std::string& accessible_name() const { return accessible_name_; }
+  void SetAccessibleName(std::string name) { accessible_name_ = std::move(name); }
+
   // Paints the control now rather than when the handler returns, so that a
   // slow step after a change does not hold the change back on screen.
   void Refresh();
@@ -172,6 +178,7 @@ class Control {
   bool enabled_ = true;
   Alignment alignment_ = Alignment::kLeft;
   bool label_takes_focus_ = false;
+  std::string accessible_name_;
 };
 
 class Timer {

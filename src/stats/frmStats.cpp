@@ -79,6 +79,9 @@ void frmStats::AddPeriodBoxes() {
       &AddControl(ControlKind::kLabel, "lblDays", {3960, 520, 615, 255}, "Days", nullptr, 0);
   txtReportDays_[1] =
       &AddControl(ControlKind::kTextBox, "txtReportDays", {3240, 1920, 615, 285}, "30", nullptr, 1);
+  // The boxes have no caption of their own: screen readers say this.
+  txtReportDays_[0]->SetAccessibleName("Short period, days");
+  txtReportDays_[1]->SetAccessibleName("Long period, days");
   lblDays_[1] =
       &AddControl(ControlKind::kLabel, "lblDays", {3960, 1960, 615, 255}, "Days", nullptr, 1);
   lblDays_[2] = &AddControl(ControlKind::kLabel, "lblDays", {3000, 3240, 1455, 255},

@@ -19,18 +19,18 @@ struct Dialog {
   Form form{"frmDialog"};
   Control& link = form.AddControl(ControlKind::kLabel, "lblLink", {0, 0, 900, 255}, "a link");
   Control& sizes = form.AddControl(ControlKind::kFrame, "frmSizes", {0, 300, 1200, 900}, "Sizes");
-  Control& small = form.AddControl(ControlKind::kOptionButton, "opt", {100, 100, 800, 200},
-                                   "Sma&ll", &sizes, 0);
+  Control& small =
+      form.AddControl(ControlKind::kOptionButton, "opt", {100, 100, 800, 200}, "Sma&ll", &sizes, 0);
   Control& medium = form.AddControl(ControlKind::kOptionButton, "opt", {100, 300, 800, 200},
                                     "&Medium", &sizes, 1);
-  Control& large = form.AddControl(ControlKind::kOptionButton, "opt", {100, 500, 800, 200},
-                                   "&Large", &sizes, 2);
-  Control& keep = form.AddControl(ControlKind::kCheckBox, "chkKeep", {1300, 300, 1200, 200},
-                                  "&Keep && save");
+  Control& large =
+      form.AddControl(ControlKind::kOptionButton, "opt", {100, 500, 800, 200}, "&Large", &sizes, 2);
+  Control& keep =
+      form.AddControl(ControlKind::kCheckBox, "chkKeep", {1300, 300, 1200, 200}, "&Keep && save");
   Control& name = form.AddControl(ControlKind::kLabel, "lblName", {1300, 600, 600, 255}, "&Name:");
   Control& box = form.AddControl(ControlKind::kTextBox, "txtName", {1900, 600, 900, 285}, "");
-  Control& far = form.AddControl(ControlKind::kCommandButton, "cmdFar", {3100, 0, 900, 375},
-                                 "&Far");
+  Control& far =
+      form.AddControl(ControlKind::kCommandButton, "cmdFar", {3100, 0, 900, 375}, "&Far");
   Control& ok = form.AddControl(ControlKind::kCommandButton, "cmdOK", {1900, 1500, 900, 375}, "OK");
   std::vector<std::string> clicks;
   int close_requests = 0;
@@ -70,8 +70,8 @@ TEST_F(KeyboardTest, TabReachesOnlyWhatCanBeSeenAndUsedInTheWindowsOrder) {
   std::vector<std::string> forward;
   const Control* at = nullptr;
   for (int i = 0; i < 6; ++i) forward.push_back(NameOf(at = d.form.NextTabStop(at, false)));
-  EXPECT_EQ(forward, (std::vector<std::string>{"lblLink0", "opt1", "chkKeep0", "txtName0",
-                                               "cmdOK0", "lblLink0"}));
+  EXPECT_EQ(forward, (std::vector<std::string>{"lblLink0", "opt1", "chkKeep0", "txtName0", "cmdOK0",
+                                               "lblLink0"}));
   EXPECT_EQ(NameOf(d.form.NextTabStop(&d.link, true)), "cmdOK0");
 
   // Widened, the far button is reached; disabled or hidden things are not,
@@ -209,8 +209,8 @@ TEST_F(KeyboardTest, ASharedAccessKeyMovesToTheNextControlWithIt) {
   EXPECT_EQ(d.clicks, (std::vector<std::string>{"opt2", "opt0", "opt2"}));
 
   // Shared by two buttons, the key only moves the focus.
-  Control& other = d.form.AddControl(ControlKind::kCommandButton, "cmdOther", {0, 1500, 900, 375},
-                                     "&Kill");
+  Control& other =
+      d.form.AddControl(ControlKind::kCommandButton, "cmdOther", {0, 1500, 900, 375}, "&Kill");
   d.clicks.clear();
   d.form.FocusedByUser(nullptr);
   EXPECT_TRUE(d.form.AccessKeyPressed('K', true));

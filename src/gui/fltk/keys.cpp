@@ -77,8 +77,7 @@ bool OfferKey(Fl_Window* event_window) {
     if (form.AccessKeyPressed(static_cast<char>(key), modifiers == FL_ALT)) return true;
     // FLTK's own shortcuts would find the same letters; only a text box
     // takes a letter the model leaves.
-    return modifiers == FL_ALT ||
-           (focused == nullptr || focused->kind() != ControlKind::kTextBox);
+    return modifiers == FL_ALT || (focused == nullptr || focused->kind() != ControlKind::kTextBox);
   }
   return false;
 }
