@@ -331,8 +331,9 @@ class Form {
   // in a text box. The one control with that letter acts: a command
   // button is clicked (the focus stays), a check box toggled and an option
   // selected (each focused), a label or frame gives the focus to the next
-  // control the keyboard reaches. Several with the letter: each press moves the focus to the
-  // next of them, selecting an option button, clicking nothing else.
+  // control the keyboard reaches. Several with the letter: each press
+  // moves the focus to the next of them, selecting an option button,
+  // clicking nothing else.
   bool AccessKeyPressed(char letter, bool with_alt);
   // Runs first for every key; true when it used it.
   std::function<bool(Key)> on_key;
@@ -378,6 +379,9 @@ int ShowMessage(const std::string& text, const std::string& title, MessageButton
 //   setting Form::native (non-null). It may realise a form earlier if it needs.
 // - FormChanged, ControlChanged, Hide and BeginMoveDrag come only for
 //   realised forms; changes before that are simply read at realisation.
+//   FormChanged(kFocus) asks it to give Form::focus() the keyboard focus;
+//   on showing, it does so itself. It reports the user's own focus moves
+//   and keys back (Form::FocusedByUser, KeyPressed, AccessKeyPressed).
 // - TimerChanged comes for every timer, realised form or not: the main
 //   display keeps ticking while it has never been shown.
 // - Destroy comes for every form being deleted, realised or not (its timers
