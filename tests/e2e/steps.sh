@@ -162,10 +162,16 @@ is_active() {
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 
-# A left click gives the display the keyboard focus.
+# A left click gives the display the keyboard focus; where a lib.sh sets
+# focus_by_switcher, the test brings it to the front as a window switcher
+# does instead.
 focus_display() {
-  click_in "$main" 20 8
-  wait_until 5 is_active "$main" || fail "a click did not give the display the focus"
+  if [ -n "${focus_by_switcher:-}" ]; then
+    xdotool windowactivate "$main" 2>/dev/null || true
+  else
+    click_in "$main" 20 8
+  fi
+  wait_until 5 is_active "$main" || fail "the display did not take the focus"
 }
 
 wait_display_size() {
