@@ -1,8 +1,10 @@
 // Lists what a screen reader is told about every control of a window: one
-// line per child window, "role<TAB>name<TAB>class", from the system's
-// accessibility proxies. Where a proxy gives no name or none at all, the
-// window's text follows with "text:" instead, so the caller sees what a
-// reader would fall back to.
+// line per child window, "role<TAB>name<TAB>class<TAB>note", from the
+// system's accessibility proxies. Where a proxy refuses or gives no name,
+// "?" and "text:" with the window's text (its access key mark taken out, as
+// the proxies do) stand in, and the note tells what a reader still finds:
+// "answers" for a window that offers its own accessible object, and for a
+// text box "label:" with the static text just before it, which names it.
 // Usage: accessible_names "Window title"
 
 #include <windows.h>
@@ -31,12 +33,48 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// One line of the listing: line breaks become blanks, the first single '&'
+// goes.
+std::wstring Shown(std::wstring text, bool drop_access_mark) {
+  for (wchar_t& c : text) {
+    if (c == L'\r' || c == L'\n') c = L' ';
+  }
+  if (!drop_access_mark) return text;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != L'&') continue;
+    text.erase(i, 1);
+    break;
+  }
+  return text;
+}
+
+std::wstring Note(HWND child, const std::wstring& class_name) {
+  if (_wcsicmp(class_name.c_str(), L"Edit") == 0) {
+    HWND previous = GetWindow(child, GW_HWNDPREV);
+    if (previous != nullptr && _wcsicmp(ClassOf(previous).c_str(), L"Static") == 0) {
+      return L"label:" + Shown(WindowText(previous), true);
+    }
+    return L"";
+  }
+  DWORD_PTR answer = 0;
+  if (SendMessageTimeoutW(child, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT),
+                          SMTO_ABORTIFHUNG, 2000, &answer) != 0 &&
+      answer != 0) {
+    return L"answers";
+  }
+  return L"";
+}
+
 BOOL CALLBACK ListChild(HWND child, LPARAM) {
-  wchar_t class_name[64] = {};
-  GetClassNameW(child, class_name, 64);
+  const std::wstring class_name = ClassOf(child);
   std::wstring role = L"?";
   std::wstring name;
-  bool named = false;
   IAccessible* accessible = nullptr;
   if (SUCCEEDED(AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                            reinterpret_cast<void**>(&accessible))) &&
@@ -53,19 +91,14 @@ BOOL CALLBACK ListChild(HWND child, LPARAM) {
       role = role_text;
     }
     BSTR value = nullptr;
-    if (accessible->get_accName(self, &value) == S_OK && value != nullptr) {
-      name = value;
-      named = !name.empty();
-    }
+    if (accessible->get_accName(self, &value) == S_OK && value != nullptr) name = value;
     SysFreeString(value);
     accessible->Release();
   }
-  if (named) {
-    std::printf("%s\t%s\t%s\n", Utf8(role).c_str(), Utf8(name).c_str(), Utf8(class_name).c_str());
-  } else {
-    std::printf("%s\ttext:%s\t%s\n", Utf8(role).c_str(), Utf8(WindowText(child)).c_str(),
-                Utf8(class_name).c_str());
-  }
+  const std::wstring shown =
+      !name.empty() ? Shown(name, false) : L"text:" + Shown(WindowText(child), true);
+  std::printf("%s\t%s\t%s\t%s\n", Utf8(role).c_str(), Utf8(shown).c_str(), Utf8(class_name).c_str(),
+              Utf8(Note(child, class_name)).c_str());
   return TRUE;
 }
 
