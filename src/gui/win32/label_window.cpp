@@ -111,7 +111,17 @@ LRESULT AccessibleObject(HWND label, WPARAM wparam, LPARAM lparam) {
   if (static_cast<LONG>(lparam) != OBJID_CLIENT) return -1;
   using CreateProxy = HRESULT(WINAPI*)(HWND, LPCWSTR, LONG, REFIID, void**);
   using Result = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-  static HMODULE library = LoadLibraryW(L"oleacc.dll");
+  static HMODULE library = [] {
+    // The object is handed over through COM, which this thread must have
+    // joined; done once, on the first question.
+    using Initialize = HRESULT(WINAPI*)(LPVOID);
+    if (HMODULE com = LoadLibraryW(L"ole32.dll")) {
+      const auto initialize = reinterpret_cast<Initialize>(
+          reinterpret_cast<void*>(GetProcAddress(com, "CoInitialize")));
+      if (initialize != nullptr) initialize(nullptr);
+    }
+    return LoadLibraryW(L"oleacc.dll");
+  }();
   if (library == nullptr) return -1;
   const auto create = reinterpret_cast<CreateProxy>(
       reinterpret_cast<void*>(GetProcAddress(library, "CreateStdAccessibleProxyW")));
