@@ -199,6 +199,8 @@ void Form::SetSize(int width, int height) {
   rect_.width = width;
   rect_.height = height;
   Changed(Property::kRect);
+  // A focus now past the edge of the window goes where it can be seen.
+  if (visible_ && focus_ != nullptr && !focus_->IsTabStop()) SetFocus(FirstFocus());
 }
 
 void Form::SetClientSize(int width, int height) {
@@ -234,7 +236,13 @@ Timer& Form::AddTimer() {
   return *timers_.back();
 }
 
+void Form::TakeFirstFocus() {
+  // Each opening starts afresh, so Enter means the default button again.
+  if (!visible_ || focus_ == nullptr || !focus_->IsTabStop()) focus_ = FirstFocus();
+}
+
 void Form::Show() {
+  TakeFirstFocus();
   const bool was_on_screen = on_screen();
   visible_ = true;
   unmapped_ = false;
@@ -243,6 +251,7 @@ void Form::Show() {
 }
 
 void Form::ShowModal() {
+  TakeFirstFocus();
   const bool was_on_screen = on_screen();
   visible_ = true;
   unmapped_ = false;

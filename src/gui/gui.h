@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova::gui {
@@ -89,6 +90,10 @@ struct Chart {
 
 enum class Alignment { kLeft, kCenter };
 
+// Keys that mean something in our windows, as a backend reports them.
+// kContextMenu is the Menu key and Shift+F10; kBackTab is Shift+Tab.
+enum class Key { kTab, kBackTab, kEnter, kSpace, kEscape, kContextMenu, kUp, kDown, kLeft, kRight };
+
 // What changed on a control or a form, so a backend updates just that.
 enum class Property {
   kText,   // control text or form caption
@@ -101,6 +106,7 @@ enum class Property {
   kEnabled,
   kTopMost,  // form only
   kChart,    // a chart's bars, ticks or texts
+  kFocus,    // form only: the control with the keyboard focus
 };
 
 class Form;
@@ -158,6 +164,25 @@ class Control {
   const Chart& chart() const { return chart_; }
   void SetChart(Chart chart);
 
+  // A label that takes the keyboard focus (a link): Tab reaches it, and
+  // Enter or Space click it. Design only. Other kinds know it by themselves.
+  bool takes_focus() const;
+  void SetTakesFocus(bool takes_focus) { label_takes_focus_ = takes_focus; }
+
+  // The keyboard reaches it now: a kind that takes the focus, shown,
+  // enabled, in a shown frame, inside its form's client area (not beyond
+  // the edge of a narrowed window); of a group of option buttons only the
+  // selected one (the arrow keys move inside the group).
+  bool IsTabStop() const;
+
+  // The letter after the '&' of the caption, lower case; 0 when none.
+  char access_key() const;
+
+  // What a screen reader calls a control that has no caption of its own (a
+  // text box); design only.
+  const std::string& accessible_name() const { return accessible_name_; }
+  void SetAccessibleName(std::string name) { accessible_name_ = std::move(name); }
+
   // Paints the control now rather than when the handler returns, so that a
   // slow step after a change does not hold the change back on screen.
   void Refresh();
@@ -199,6 +224,8 @@ class Control {
   bool enabled_ = true;
   Alignment alignment_ = Alignment::kLeft;
   Chart chart_;
+  bool label_takes_focus_ = false;
+  std::string accessible_name_;
 };
 
 class Timer {
@@ -315,12 +342,59 @@ class Form {
   // window, or placed it when first shown. Tells the backend nothing back.
   void MovedByUser(int left, int top);
 
+  // --- The keyboard ---
+  // Enter presses this button unless the focus is on another command
+  // button (which Enter then presses); design only.
+  Control* default_button = nullptr;
+  // Escape asks to close the window (RequestClose); design only.
+  bool escape_closes = false;
+  // The backend outlines the window while it has the keyboard focus (the
+  // display, which has no control to show it); design only.
+  bool outline_focus = false;
+
+  // The control with the keyboard focus, or null (the window itself).
+  Control* focus() const { return focus_; }
+  // Moves the focus, and the backend's with it.
+  void SetFocus(Control* control);
+  // Called by the backend when the user moved the focus (a click, or the
+  // system's own keys), and before it reports a key. Tells it nothing back.
+  void FocusedByUser(Control* control);
+  // Where the focus goes when the window is shown: the default button if
+  // the keyboard reaches it, else the first control it reaches, else null.
+  Control* FirstFocus() const;
+  // The next (or previous) control the keyboard reaches after `from` in
+  // the window's order, wrapping round; from null, the first (or last).
+  Control* NextTabStop(const Control* from, bool backward) const;
+
+  // A key pressed in the window; true when it meant something here (the
+  // backend then keeps it from the native control). In order: on_key;
+  // Tab and Shift+Tab move the focus; Enter or Space on a focused command
+  // button or link clicks it, Space toggles a focused check box; Enter
+  // presses the default button; Escape closes where escape_closes says so;
+  // an arrow moves among the option buttons of a group, selecting, and
+  // elsewhere (not in a text box) moves the focus as Tab does.
+  bool KeyPressed(Key key);
+  // An access key: the letter with Alt, or alone while the focus is not
+  // in a text box. The one control with that letter acts: a command
+  // button is clicked (the focus stays), a check box toggled and an option
+  // selected (each focused), a label or frame gives the focus to the next
+  // control the keyboard reaches. Several with the letter: each press
+  // moves the focus to the next of them, selecting an option button,
+  // clicking nothing else.
+  bool AccessKeyPressed(char letter, bool with_alt);
+  // Runs first for every key; true when it used it.
+  std::function<bool(Key)> on_key;
+
   void* native = nullptr;
 
  private:
   friend class Control;
   friend class Timer;
   void Changed(Property property);
+  // On showing a hidden window the focus goes to FirstFocus; showing a
+  // shown one keeps it where the keyboard reaches. The backend reads it
+  // when it shows the window.
+  void TakeFirstFocus();
 
   std::string name_;
   std::string caption_;
@@ -329,6 +403,7 @@ class Form {
   bool visible_ = false;
   bool unmapped_ = false;
   bool top_most_ = false;
+  Control* focus_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<Timer>> timers_;
 };
@@ -351,6 +426,9 @@ int ShowMessage(const std::string& text, const std::string& title, MessageButton
 //   setting Form::native (non-null). It may realise a form earlier if it needs.
 // - FormChanged, ControlChanged, Hide and BeginMoveDrag come only for
 //   realised forms; changes before that are simply read at realisation.
+//   FormChanged(kFocus) asks it to give Form::focus() the keyboard focus;
+//   on showing, it does so itself. It reports the user's own focus moves
+//   and keys back (Form::FocusedByUser, KeyPressed, AccessKeyPressed).
 // - TimerChanged comes for every timer, realised form or not: the main
 //   display keeps ticking while it has never been shown.
 // - Destroy comes for every form being deleted, realised or not (its timers

@@ -48,6 +48,9 @@ frmStats::frmStats()
   control_box = true;
   show_in_taskbar = false;
   SetClientSize(2910, kClientHeight);  // outer width 3000: the narrow state
+  // Enter is OK; Escape closes, as the close button does.
+  default_button = &cmdOK;
+  escape_closes = true;
 
   lblTimePeriods.SetFont(kBold);
   cmdConfigure.SetTooltip("Change the reporting time period lengths");
@@ -87,6 +90,9 @@ void frmStats::AddPeriodBoxes() {
       &AddControl(ControlKind::kLabel, "lblDays", {3960, 520, 615, 255}, "Days", nullptr, 0);
   txtReportDays_[1] =
       &AddControl(ControlKind::kTextBox, "txtReportDays", {3240, 1920, 615, 285}, "30", nullptr, 1);
+  // The boxes have no caption of their own: screen readers say this.
+  txtReportDays_[0]->SetAccessibleName("Short period, days");
+  txtReportDays_[1]->SetAccessibleName("Long period, days");
   lblDays_[1] =
       &AddControl(ControlKind::kLabel, "lblDays", {3960, 1960, 615, 255}, "Days", nullptr, 1);
   lblDays_[2] = &AddControl(ControlKind::kLabel, "lblDays", {3000, 3240, 1455, 255},

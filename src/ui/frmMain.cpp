@@ -50,6 +50,16 @@ frmMain::frmMain()
 
   on_screen_changed = [this] { OnScreenChanged(); };
 
+  // The keyboard's way to the Options window, as the right button's.
+  outline_focus = true;
+  on_key = [](gui::Key key) {
+    if (key != gui::Key::kEnter && key != gui::Key::kSpace && key != gui::Key::kContextMenu) {
+      return false;
+    }
+    frmOptions::Get().Show();
+    return true;
+  };
+
   // It has no close button: a close request comes from the system (the
   // session ending, the task being ended) and ends the program.
   on_close_request = [] { subExitProgram(); };

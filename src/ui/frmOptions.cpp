@@ -87,6 +87,9 @@ frmOptions::frmOptions()
   control_box = false;  // no close button: OK hides, Exit ends the program
   show_in_taskbar = true;
   SetClientSize(5460, 3840);
+  // Enter is OK; Escape hides the window, as OK and a close do.
+  default_button = &cmdOK;
+  escape_closes = true;
 
   lblHelp.SetFont({"Tahoma", 9, true, false});
   lblHelp.SetAlignment(gui::Alignment::kCenter);
@@ -95,6 +98,7 @@ frmOptions::frmOptions()
   lblBrellwick.SetForeColor({0, 0, 255});
   lblBrellwick.SetAlignment(gui::Alignment::kCenter);
   lblBrellwick.SetTooltip(kMakersTooltip);
+  lblBrellwick.SetTakesFocus(true);  // a link: Tab reaches it, Enter opens it
   lblUpTime.SetTooltip("Summary data.  Show Stats for more...");
   chkOnTop.SetTooltip("Keep time display on top of all other windows");
   chkInvisible.SetTooltip("Switch to invisible mode.  Click for more details.");

@@ -150,3 +150,95 @@ options_scenario() {
   warn_without_log
   exit_keeps_the_choices
 }
+
+# --- The keyboard ---
+
+# Keys as a user types them, to the window that has the focus.
+press() {
+  xdotool key --clearmodifiers "$@"
+}
+
+is_active() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+# A left click gives the display the keyboard focus; where a lib.sh sets
+# focus_by_switcher, the test brings it to the front as a window switcher
+# does instead.
+focus_display() {
+  if [ -n "${focus_by_switcher:-}" ]; then
+    xdotool windowactivate "$main" 2>/dev/null || true
+  else
+    click_in "$main" 20 8
+  fi
+  wait_until 5 is_active "$main" || fail "the display did not take the focus"
+}
+
+wait_display_size() {
+  wait_until 5 bash -c "[ \"\$(xwininfo -id $main | awk '/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}')\" = $1 ]" ||
+    fail "the display is $(window_size "$main"), not $1 pixels"
+}
+
+# From the display, Enter, Space, the Menu key and Shift+F10 each open the
+# Options window; Escape hides it again.
+keyboard_opens_options() {
+  local key
+  for key in Return space Menu shift+F10; do
+    focus_display
+    [ "$key" = Return ] && screenshot display-focus "$main"
+    press "$key"
+    options=$(wait_window_named "Kestrova Options")
+    wait_until 5 is_active "$options" || fail "the Options window did not take the focus"
+    press Escape
+    wait_window_gone "Kestrova Options"
+  done
+  focus_display
+  press Return
+  options=$(wait_window_named "Kestrova Options")
+  wait_until 5 is_active "$options" || fail "the Options window did not take the focus"
+}
+
+# In the Options window: Alt+L goes to Small, again to Large (they share the
+# key); the arrow back up to Medium. Alt+S opens the statistics, where the
+# first focus is in sight: Enter is OK, and Escape closes as well. Enter in
+# the Options window is its OK.
+keyboard_in_options() {
+  press alt+l
+  wait_display_size 64x15
+  press alt+l
+  wait_display_size 100x23
+  press Up
+  wait_display_size 81x17
+
+  press alt+s
+  stats=$(wait_window_named "Kestrova Statistics")
+  wait_until 5 is_active "$stats" || fail "the Statistics window did not take the focus"
+  sleep 0.3
+  screenshot statistics-focus "$stats"
+  press Return
+  wait_window_gone "Kestrova Statistics"
+  wait_until 5 is_active "$options" || fail "the focus did not come back to Options"
+  press alt+s
+  stats=$(wait_window_named "Kestrova Statistics")
+  wait_until 5 is_active "$stats" || fail "the Statistics window did not take the focus"
+  press Escape
+  wait_window_gone "Kestrova Statistics"
+
+  wait_until 5 is_active "$options" || fail "the focus did not come back to Options"
+  press Return
+  wait_window_gone "Kestrova Options"
+}
+
+# Back from the display, Alt+X ends the program, which saved Medium.
+keyboard_exit() {
+  focus_display
+  press Return
+  options=$(wait_window_named "Kestrova Options")
+  wait_until 5 is_active "$options" || fail "the Options window did not take the focus"
+  press alt+x
+  wait_exit 10 || fail "the program ended with status $?"
+  local -a lines
+  mapfile -t lines <"$ini"
+  [ "${lines[2]}${lines[3]}${lines[4]}" = $'False\rTrue\rFalse\r' ] ||
+    fail "sizes saved as ${lines[*]:2:3}"
+}

@@ -301,6 +301,49 @@ TEST_F(FrmStatsTest, CloseButtonDestroysWithoutStoring) {
   EXPECT_EQ(frmStats::Get().txtReportDays(0).text(), " 7");
 }
 
+TEST_F(FrmStatsTest, TheKeyboardStaysInsideTheNarrowWindow) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  stats.ShowModal();
+  // The boxes and Recompute lie past the narrow window's edge.
+  EXPECT_EQ(stats.focus(), &stats.cmdOK);
+  EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
+  EXPECT_EQ(stats.focus(), &stats.cmdConfigure);
+  EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
+  EXPECT_EQ(stats.focus(), &stats.cmdOK);
+
+  // Configure (its access key) opens the strip; Tab then reaches the box;
+  // closing the strip again takes the focus out of it.
+  EXPECT_TRUE(stats.AccessKeyPressed('c', true));
+  EXPECT_EQ(stats.rect().width, frmStats::kWideWidth);
+  stats.SetFocus(&stats.cmdOK);
+  EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
+  EXPECT_EQ(stats.focus(), &stats.cmdRecompute);
+  EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
+  EXPECT_EQ(stats.focus(), &stats.txtReportDays(0));
+  stats.cmdConfigure.Click();
+  EXPECT_TRUE(stats.focus()->IsTabStop());
+}
+
+TEST_F(FrmStatsTest, EnterIsOkAndEscapeTheCloseButton) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  stats.ShowModal();
+  stats.txtReportDays(0).UserEdited("45");
+  stats.FocusedByUser(&stats.txtReportDays(0));
+  EXPECT_TRUE(stats.KeyPressed(gui::Key::kEscape));
+  EXPECT_FALSE(frmStats::Exists());
+  EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{7, 30}));
+
+  frmStats& again = frmStats::Get();
+  again.ShowModal();
+  again.txtReportDays(0).UserEdited("45");
+  again.FocusedByUser(&again.txtReportDays(0));
+  EXPECT_TRUE(again.KeyPressed(gui::Key::kEnter));
+  EXPECT_FALSE(frmStats::Exists());
+  EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{45, 30}));
+}
+
 TEST_F(FrmStatsTest, ConfigureTogglesTheWidth) {
   frmStats& stats = frmStats::Get();
   const int height = stats.rect().height;

@@ -112,6 +112,23 @@ TEST_F(FrmMainTest, MouseButtons) {
   EXPECT_EQ(backend_.Count("modal frmOptions"), 0);
 }
 
+TEST_F(FrmMainTest, EnterSpaceAndTheMenuKeyOpenOptions) {
+  frmMain& main = Start();
+  EXPECT_TRUE(main.outline_focus);
+  for (const gui::Key key : {gui::Key::kEnter, gui::Key::kSpace, gui::Key::kContextMenu}) {
+    if (frmOptions::Exists()) frmOptions::Get().Hide();
+    EXPECT_TRUE(main.KeyPressed(key));
+    EXPECT_TRUE(frmOptions::Get().visible());
+  }
+  // Escape must not close the display: that would end the program.
+  frmOptions::Get().Hide();
+  for (const gui::Key key : {gui::Key::kEscape, gui::Key::kTab, gui::Key::kDown}) {
+    main.KeyPressed(key);
+  }
+  EXPECT_TRUE(main.visible());
+  EXPECT_FALSE(frmOptions::Get().visible());
+}
+
 TEST_F(FrmMainTest, TickShowsUptimeAndFeedsTheVisibleSummary) {
   platform_.tick_ms = 90'061'000;      // 01:01:01:01
   frmMain& main = Start("/i");         // invisible, and no settings file:

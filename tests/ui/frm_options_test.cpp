@@ -431,5 +431,41 @@ TEST_F(FrmOptionsTest, TheLinkOpensItsTargetAndHides) {
   EXPECT_TRUE(backend_.message_boxes().empty());
 }
 
+TEST_F(FrmOptionsTest, TheKeyboardReachesEverything) {
+  frmMain& main = Start();
+  frmOptions& options = frmOptions::Get();
+  options.Show();
+  // Enter presses OK from the start; Escape hides, as OK does.
+  EXPECT_EQ(options.focus(), &options.cmdOK);
+  EXPECT_TRUE(options.KeyPressed(gui::Key::kEnter));
+  EXPECT_FALSE(options.visible());
+  options.Show();
+  EXPECT_TRUE(options.KeyPressed(gui::Key::kEscape));
+  EXPECT_FALSE(options.visible());
+  EXPECT_TRUE(frmOptions::Exists());
+
+  // Small and Large share L: from OK the first press reaches Small, the
+  // second Large, the third Small again, each chosen as it is reached.
+  options.Show();
+  const int widths[] = {960, 1500, 960};
+  for (int index : {0, 2, 0}) {
+    EXPECT_TRUE(options.AccessKeyPressed('l', true));
+    EXPECT_EQ(options.focus(), &options.optSize(index));
+    EXPECT_EQ(main.rect().width, widths[index / 2]);
+  }
+  // The arrows go round the sizes.
+  EXPECT_TRUE(options.KeyPressed(gui::Key::kDown));
+  EXPECT_EQ(options.optSize(1).value(), 1);
+  EXPECT_EQ(main.rect().width, 1215);
+
+  // Tab reaches the link, Enter opens it (and hides the window).
+  options.SetFocus(&options.cmdOK);
+  EXPECT_TRUE(options.KeyPressed(gui::Key::kTab));
+  EXPECT_EQ(options.focus(), &options.lblBrellwick);
+  EXPECT_TRUE(options.KeyPressed(gui::Key::kEnter));
+  EXPECT_EQ(platform_.opened, std::vector<std::string>{LinkTarget()});
+  EXPECT_FALSE(options.visible());
+}
+
 }  // namespace
 }  // namespace kestrova::main_window_test

@@ -16,6 +16,7 @@
 
 #include "gui/fltk/caption_width.h"
 #include "gui/fltk/chart_widget.h"
+#include "gui/fltk/keys.h"
 #include "gui/fltk/look.h"
 #include "gui/fltk/message_box.h"
 #include "gui/fltk/program_icon.h"
@@ -106,9 +107,13 @@ FltkBackend::FltkBackend(double dpi) {
   Fl_Window::default_icon(&ProgramIcon());
   Fl_Window::default_xclass(kAppTitle);
   Fl::add_system_handler(OnSystemEvent, this);
+  InstallKeyDispatch();
 }
 
-FltkBackend::~FltkBackend() { Fl::remove_system_handler(OnSystemEvent); }
+FltkBackend::~FltkBackend() {
+  Fl::remove_system_handler(OnSystemEvent);
+  Fl::event_dispatch(nullptr);
+}
 
 int FltkBackend::Px(int twips) const { return TwipsToPixels(twips, dpi_); }
 
@@ -146,6 +151,8 @@ FormState& FltkBackend::Realise(Form& form) {
     // The borderless display repaints its one label every second.
     window.set_single_buffered();
   }
+  window.form = &form;
+  window.outline_focus = form.outline_focus;
   window.callback(OnWindowClose, &state);
   window.on_moved = [this, &state] { ReportMove(state); };
   window.on_painted = [this, &state] {
@@ -192,6 +199,7 @@ void FltkBackend::Show(Form& form) {
   if (state.window->modal() && state.window->shown()) return;  // already up in its own loop
   state.window->clear_modal_states();
   MapWindow(state);
+  ApplyFocus(state);
 }
 
 void FltkBackend::ShowModal(Form& form) {
@@ -203,6 +211,7 @@ void FltkBackend::ShowModal(Form& form) {
   }
   state->window->set_modal();
   MapWindow(*state);
+  ApplyFocus(*state);
   while (state->form != nullptr && state->window->shown()) Fl::wait();
   if (state->form != nullptr) state->window->clear_modal_states();
 }
@@ -235,6 +244,7 @@ void FltkBackend::Destroy(Form& form) {
     control->native = nullptr;
   }
   state->form = nullptr;
+  state->window->form = nullptr;
   state->window->on_moved = nullptr;
   state->window->on_painted = nullptr;
   state->window->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
@@ -258,9 +268,20 @@ void FltkBackend::FormChanged(Form& form, Property property) {
     case Property::kTopMost:
       if (state->window->shown()) SetKeepAbove(fl_display, fl_xid(state->window), form.top_most());
       break;
+    case Property::kFocus:
+      ApplyFocus(*state);
+      break;
     default:
       break;
   }
+}
+
+void FltkBackend::ApplyFocus(FormState& state) {
+  if (!state.window->shown() || state.form == nullptr) return;
+  const Control* control = state.form->focus();
+  auto* widget = control != nullptr ? static_cast<Fl_Widget*>(control->native) : nullptr;
+  if (widget == nullptr || widget == Fl::focus()) return;
+  if (!widget->take_focus()) Fl::focus(widget);
 }
 
 void FltkBackend::ApplyFormRect(FormState& state) {
@@ -550,6 +571,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
       break;
     case Property::kTopMost:
     case Property::kChart:
+    case Property::kFocus:
       break;
   }
 }

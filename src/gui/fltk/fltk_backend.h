@@ -61,6 +61,8 @@ class FltkBackend : public Backend {
   // window manager about its frame and state.
   void MapWindow(FormState& state);
   void ApplyFormRect(FormState& state);
+  // Gives the form's focused control the keyboard focus, if it is shown.
+  void ApplyFocus(FormState& state);
   void ApplyControl(Control& control, Property property);
   void PlaceControl(Control& control);
   void AlignLabel(Control& control);

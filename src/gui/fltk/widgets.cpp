@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -76,9 +77,32 @@ MouseButton ButtonOfEvent() {
 
 }  // namespace
 
+bool LabelWidget::TakesFocus() const {
+  const Control* control = ControlOf(this);
+  return control != nullptr && control->takes_focus();
+}
+
+void LabelWidget::draw() {
+  Fl_Box::draw();
+  if (Fl::focus() != this) return;
+  int text_w = 0, text_h = 0;
+  measure_label(text_w, text_h);
+  const int left = (align() & FL_ALIGN_LEFT) ? x() : x() + (w() - text_w) / 2;
+  draw_focus(FL_NO_BOX, left - 2, y(), text_w + 4, std::min(h(), text_h + 2));
+}
+
 int LabelWidget::handle(int event) {
   switch (event) {
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+      if (!TakesFocus()) return 0;
+      // Transparent: the window repaints what the focus mark leaves.
+      if (Fl_Window* form_window = window()) {
+        form_window->damage(FL_DAMAGE_ALL, x(), y(), w(), h());
+      }
+      return 1;
     case FL_PUSH:
+      if (TakesFocus() && Fl::event_button() == FL_LEFT_MOUSE) take_focus();
       if (Control* control = ControlOf(this)) control->MouseDown(ButtonOfEvent());
       return 1;  // so the release comes here too
     case FL_RELEASE: {
@@ -141,6 +165,22 @@ void FormWindow::resize(int x, int y, int w, int h) {
   const bool moved = x != this->x() || y != this->y();
   Fl_Double_Window::resize(x, y, w, h);
   if (moved && !resizing_from_code_ && shown() && on_moved) on_moved();
+}
+
+int FormWindow::handle(int event) {
+  if (outline_focus) {
+    if (event == FL_FOCUS || event == FL_UNFOCUS) redraw();
+    // A window manager that gives the focus only to framed windows is asked.
+    if (event == FL_PUSH && !contains(Fl::focus())) Fl::focus(this);
+  }
+  return Fl_Double_Window::handle(event);
+}
+
+void FormWindow::draw() {
+  Fl_Double_Window::draw();
+  if (outline_focus && Fl::focus() != nullptr && contains(Fl::focus())) {
+    draw_focus(FL_NO_BOX, 0, 0, w(), h());
+  }
 }
 
 void FormWindow::flush() {

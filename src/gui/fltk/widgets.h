@@ -30,11 +30,18 @@ void RegisterLabelTypes();
 Control* ControlOf(const Fl_Widget* widget);
 
 // A label: reports every mouse button pressed and released over it, and a
-// left click.
+// left click. One that takes the focus (a link) takes it when clicked and
+// shows it with a dotted rectangle round its text.
 class LabelWidget : public Fl_Box {
  public:
   LabelWidget(int x, int y, int w, int h);
   int handle(int event) override;
+
+ protected:
+  void draw() override;
+
+ private:
+  bool TakesFocus() const;
 };
 
 // Command button, check box and option button: only the left button works
@@ -67,6 +74,7 @@ class FormWindow : public Fl_Double_Window {
  public:
   FormWindow(int w, int h);
   void resize(int x, int y, int w, int h) override;
+  int handle(int event) override;
   using Fl_Double_Window::force_position;  // a position set by code must be kept
 
   // Our own moves and resizes run inside this, so they are not reported.
@@ -80,6 +88,15 @@ class FormWindow : public Fl_Double_Window {
 
   std::function<void()> on_moved;
   std::function<void()> on_painted;
+
+  // The form it stands for; null once the form is gone.
+  Form* form = nullptr;
+  // Draws a dotted outline round the window while it has the keyboard
+  // focus, and takes the focus when clicked.
+  bool outline_focus = false;
+
+ protected:
+  void draw() override;
 
  private:
   bool resizing_from_code_ = false;

@@ -1,6 +1,7 @@
 #include "gui/win32/label_window.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <string>
 
@@ -45,6 +46,24 @@ void Draw(HWND label, const LabelState& state, HDC dc) {
   UINT format = DT_NOPREFIX | DT_TOP | (state.centred ? DT_CENTER : DT_LEFT);
   if (state.wrap) format |= DT_WORDBREAK;
   DrawTextW(dc, text.c_str(), length, &area, format);
+  if (GetFocus() == label) {
+    RECT text_area = area;
+    DrawTextW(dc, text.c_str(), length, &text_area, format | DT_CALCRECT);
+    const int text_width = text_area.right - text_area.left;
+    if (state.centred) text_area.left = area.left + (area.right - area.left - text_width) / 2;
+    text_area.right = text_area.left + text_width;
+    InflateRect(&text_area, 2, 1);
+    DrawFocusRect(dc, &text_area);
+  }
+  // The window's outline where the label lies over it.
+  HWND parent = GetParent(label);
+  if (state.control != nullptr && state.control->form().outline_focus &&
+      GetActiveWindow() == parent) {
+    RECT outline;
+    GetClientRect(parent, &outline);
+    MapWindowPoints(parent, label, reinterpret_cast<POINT*>(&outline), 2);
+    DrawFocusOutline(dc, outline);
+  }
   SelectObject(dc, old_font);
 }
 
@@ -83,6 +102,10 @@ Control* ControlOf(HWND label) {
 
 void Pressed(HWND label, MouseButton button) {
   SetCapture(label);  // the release comes here even off the label
+  Control* focusable = ControlOf(label);
+  if (button == MouseButton::kLeft && focusable != nullptr && focusable->takes_focus()) {
+    SetFocus(label);
+  }
   if (button == MouseButton::kLeft) StateOf(label)->left_pressed = true;
   if (Control* control = ControlOf(label)) control->MouseDown(button);
 }
@@ -99,6 +122,44 @@ void Released(HWND label, MouseButton button, LPARAM position) {
   const POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
   if (!PtInRect(&area, point)) return;
   if (Control* control = ControlOf(label)) control->Click();
+}
+
+// A screen reader asks what the label is: the system's own static text
+// proxy answers, with the label's text as its name. The accessibility
+// library is loaded only when one asks.
+LRESULT AccessibleObject(HWND label, WPARAM wparam, LPARAM lparam) {
+  if (static_cast<LONG>(lparam) != OBJID_CLIENT) return -1;
+  using CreateProxy = HRESULT(WINAPI*)(HWND, LPCWSTR, LONG, REFIID, void**);
+  using Result = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+  static HMODULE library = [] {
+    // The object is handed over through COM, which this thread must have
+    // joined; done once, on the first question.
+    using Initialize = HRESULT(WINAPI*)(LPVOID);
+    if (HMODULE com = LoadLibraryW(L"ole32.dll")) {
+      const auto initialize = reinterpret_cast<Initialize>(
+          reinterpret_cast<void*>(GetProcAddress(com, "CoInitialize")));
+      if (initialize != nullptr) initialize(nullptr);
+    }
+    return LoadLibraryW(L"oleacc.dll");
+  }();
+  if (library == nullptr) return -1;
+  const auto create = reinterpret_cast<CreateProxy>(
+      reinterpret_cast<void*>(GetProcAddress(library, "CreateStdAccessibleProxyW")));
+  const auto result = reinterpret_cast<Result>(
+      reinterpret_cast<void*>(GetProcAddress(library, "LresultFromObject")));
+  if (create == nullptr || result == nullptr) return -1;
+  // IID_IAccessible, without linking the library for one constant.
+  static const GUID kIAccessible = {
+      0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+  IUnknown* proxy = nullptr;
+  if (FAILED(
+          create(label, L"Static", OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&proxy))) ||
+      proxy == nullptr) {
+    return -1;
+  }
+  const LRESULT answer = result(kIAccessible, wparam, proxy);
+  proxy->Release();
+  return answer;
 }
 
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -121,6 +182,15 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the window's own background shows through
+    case WM_GETOBJECT: {
+      const LRESULT answer = AccessibleObject(label, wparam, lparam);
+      if (answer != -1) return answer;
+      break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Repaint(label);
+      return 0;
     case WM_SETFONT:
       state->font = reinterpret_cast<HFONT>(wparam);
       if (LOWORD(lparam)) Repaint(label);
@@ -194,6 +264,19 @@ bool IsLabelOpaque(HWND label) {
 
 void SetLabelTooltip(HWND label, HWND tooltip) {
   if (LabelState* state = StateOf(label)) state->tooltip = tooltip;
+}
+
+void DrawFocusOutline(HDC dc, const RECT& area) {
+  // Every other pixel, in the text's colour against the window's.
+  HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_WINDOWTEXT));
+  HGDIOBJ old_pen = SelectObject(dc, pen);
+  HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const int old_mode = SetBkMode(dc, TRANSPARENT);
+  Rectangle(dc, area.left, area.top, area.right, area.bottom);
+  SetBkMode(dc, old_mode);
+  SelectObject(dc, old_brush);
+  SelectObject(dc, old_pen);
+  DeleteObject(pen);
 }
 
 void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred) {

@@ -1,7 +1,8 @@
 // Our label: a child window that paints its control's text in its font and
 // colour and reports every mouse button pressed and released over it, and a
 // left click (pressed and released over it), to the model. The system's
-// static control reports no right or middle button.
+// static control reports no right or middle button. A label that takes the
+// focus (a link) takes it when clicked and shows it round its text.
 #pragma once
 
 #include <windows.h>
@@ -31,5 +32,10 @@ void SetLabelLook(HWND label, COLORREF color, bool wrap, bool centred);
 // A new text, font or look is painted at once, not in a paint message.
 void SetLabelOpaque(HWND label);
 bool IsLabelOpaque(HWND label);
+
+// A dotted rectangle just inside `area`, drawn the same however often (the
+// display's outline while it has the keyboard, painted by the window and
+// by the label over it).
+void DrawFocusOutline(HDC dc, const RECT& area);
 
 }  // namespace kestrova::gui::win32

@@ -12,6 +12,7 @@
 #include "gui/win32/chart_window.h"
 #include "gui/win32/dpi.h"
 #include "gui/win32/fonts.h"
+#include "gui/win32/keys.h"
 #include "gui/win32/label_window.h"
 #include "gui/win32/message_box.h"
 #include "gui/win32/resource_ids.h"
@@ -242,6 +243,23 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
                          : GetNextDlgTabItem(window, nullptr, FALSE);
         SetFocus(focus != nullptr ? focus : window);
       }
+      // The display shows whether it has the keyboard.
+      if (state.form != nullptr && state.form->outline_focus) {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      }
+      return 0;
+    case WM_PAINT:
+      if (state.form == nullptr || !state.form->outline_focus) break;
+      {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (GetActiveWindow() == window) {
+          RECT client;
+          GetClientRect(window, &client);
+          DrawFocusOutline(dc, client);
+        }
+        EndPaint(window, &paint);
+      }
       return 0;
     case WM_NCDESTROY:
       state.window = nullptr;
@@ -378,7 +396,16 @@ void Win32Backend::Dispatch(MSG& message) {
   const HWND target = message.hwnd;
   // Tab, the arrow keys and access keys move between controls as in a dialog.
   HWND root = target != nullptr ? GetAncestor(target, GA_ROOT) : nullptr;
-  const bool ours = root != nullptr && forms_.count(root) != 0;
+  const auto form = root != nullptr ? forms_.find(root) : forms_.end();
+  const bool ours = form != forms_.end();
+  if (ours && form->second->form != nullptr) {
+    // The model hears the key first; it may destroy the form.
+    const auto focused = controls_.find(GetFocus());
+    Control* control =
+        focused != controls_.end() && IsChild(root, focused->first) ? focused->second : nullptr;
+    const std::shared_ptr<FormState> keep = form->second;
+    if (OfferKey(message, *keep->form, control)) return;
+  }
   if (!ours || !IsDialogMessageW(root, &message)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -476,6 +503,7 @@ void Win32Backend::Show(Form& form) {
     SetForegroundWindow(state.window);  // brought to the front, as a second opening
     return;
   }
+  ApplyFocus(state);
   ShowWindow(state.window, SW_SHOW);
   if (!state.position.known()) ReportMove(state);  // where the system placed it
 }
@@ -484,6 +512,7 @@ void Win32Backend::ShowModal(Form& form) {
   FormState& realised = Realise(form);
   const std::shared_ptr<FormState> state = forms_[realised.window];
   if (!state->modal) BeginModal(*state);
+  ApplyFocus(*state);
   ShowWindow(state->window, SW_SHOW);
   SetForegroundWindow(state->window);
   if (!state->position.known()) ReportMove(*state);
@@ -558,9 +587,20 @@ void Win32Backend::FormChanged(Form& form, Property property) {
       SetWindowPos(state->window, form.top_most() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
       break;
+    case Property::kFocus:
+      ApplyFocus(*state);
+      break;
     default:
       break;
   }
+}
+
+void Win32Backend::ApplyFocus(FormState& state) {
+  const Control* control = state.form->focus();
+  HWND handle = control != nullptr ? static_cast<HWND>(control->native) : nullptr;
+  // An inactive window takes it when it is activated (WM_ACTIVATE).
+  state.focus = handle;
+  if (handle != nullptr && GetActiveWindow() == state.window) SetFocus(handle);
 }
 
 void Win32Backend::ApplyFormRect(FormState& state) {
@@ -627,9 +667,12 @@ void Win32Backend::RealiseControl(FormState& state, Control& control) {
   switch (control.kind()) {
     case ControlKind::kLabel:
       window_class = LabelClassName();
+      if (control.takes_focus()) style |= WS_TABSTOP;
       break;
     case ControlKind::kCommandButton:
-      style |= BS_PUSHBUTTON | WS_TABSTOP;
+      // Enter presses the default button: it wears the thicker frame.
+      style |=
+          (&control == state.form->default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;
       break;
     // The model decides a check box's or option button's value: the system
     // only reports the click.
@@ -660,6 +703,14 @@ void Win32Backend::RealiseControl(FormState& state, Control& control) {
                                 1, 1, state.window, reinterpret_cast<HMENU>(id),
                                 GetModuleHandleW(nullptr), nullptr);
   setting_text_ = false;
+  if (!control.accessible_name().empty()) {
+    // Screen readers name a box by the static text just before it; this
+    // one takes no room.
+    HWND name = CreateWindowExW(0, L"STATIC", Widen(control.accessible_name()).c_str(),
+                                WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, state.window,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowPos(handle, name, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   control.native = handle;
   controls_[handle] = &control;
   if (control.kind() == ControlKind::kLabel) {
@@ -784,6 +835,7 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
       break;
     case Property::kTopMost:
     case Property::kChart:
+    case Property::kFocus:
       break;
   }
 }

@@ -73,6 +73,9 @@ class Win32Backend : public Backend {
   void ApplyControl(FormState& state, Control& control, Property property);
   void PlaceControl(FormState& state, Control& control);
   void ApplyFormRect(FormState& state);
+  // Gives the form's focused control the keyboard focus, now if the window
+  // is active, else when it is activated.
+  void ApplyFocus(FormState& state);
   void ApplyDpi(FormState& state, int dpi, const RECT* suggested);
   void ReportMove(FormState& state);
   void UpdateTitle(FormState& state);

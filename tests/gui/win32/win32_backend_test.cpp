@@ -375,6 +375,41 @@ TEST_F(Win32BackendTest, KeysReachTheModel) {
   EXPECT_EQ(test.text->text(), "14");
 }
 
+TEST_F(Win32BackendTest, KeyDownsGoToTheModelFirstAndItsFocusToTheWindow) {
+  TestForm test;
+  test.form.default_button = test.button;
+  test.form.escape_closes = true;
+  int button_clicks = 0, close_requests = 0;
+  test.button->on_click = [&] { ++button_clicks; };
+  test.form.on_close_request = [&] { ++close_requests; };
+  test.option0->SetValue(1);
+  ShowAndWait(test.form);
+  HWND window = Win32Backend::WindowOf(test.form);
+  ASSERT_TRUE(PumpUntil(backend_, [&] { return GetActiveWindow() == window; }));
+  // The first focus is the default button, on the window too.
+  EXPECT_EQ(GetFocus(), Win32Backend::HandleOf(*test.button));
+
+  const auto key = [&](UINT message, WPARAM virtual_key, LPARAM flags) {
+    PostMessageW(GetFocus(), message, virtual_key, flags | 1);
+    Pump(backend_);
+  };
+  key(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(GetFocus(), Win32Backend::HandleOf(*test.check));
+  key(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(test.check->value(), 1);
+  key(WM_KEYDOWN, VK_RETURN, 0);  // the default button
+  EXPECT_EQ(button_clicks, 1);
+  // Alt+N reaches the second option, and the arrow goes back to the first.
+  key(WM_SYSKEYDOWN, 'N', 1 << 29);
+  EXPECT_EQ(test.option1->value(), 1);
+  EXPECT_EQ(GetFocus(), Win32Backend::HandleOf(*test.option1));
+  key(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(test.option0->value(), 1);
+  EXPECT_EQ(GetFocus(), Win32Backend::HandleOf(*test.option0));
+  key(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(close_requests, 1);
+}
+
 TEST_F(Win32BackendTest, ALeftButtonReleasedOffALabelIsNoClick) {
   TestForm test;
   std::vector<std::string> events;
