@@ -40,6 +40,7 @@ frmStats::frmStats()
   border_style = gui::BorderStyle::kFixedDialog;
   control_box = true;
   show_in_taskbar = false;
+  role = gui::WindowRole::kDialog;  // of the Options window it is opened from
   SetClientSize(2910, 4380);  // outer width 3000: the narrow state
 
   lblTimePeriods.SetFont(kBold);
