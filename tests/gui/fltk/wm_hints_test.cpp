@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,10 +163,21 @@ bool Viewable(const Form& form) {
          attributes.map_state == IsViewable;
 }
 
-// The Options and Statistics windows are the display's dialogs to the
-// manager: of the dialog type, owned by the display's window (whichever X
-// window it has now), and minimised and brought back with it, never apart.
-TEST_F(WmHintsTest, TitledWindowsAreDialogsOfTheMainWindow) {
+// The X window of the shown window titled `title`, or 0.
+Window XidTitled(const std::string& title) {
+  for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
+    if (window->label() != nullptr && title == window->label() && window->shown()) {
+      return fl_xid(window);
+    }
+  }
+  return 0;
+}
+
+// A top-level window is the manager's own to place and minimise: no owner,
+// not a dialog, in the taskbar, and minimising it leaves the display shown.
+// A dialog (Statistics, a message box) belongs to the window whose event
+// opened it, whichever window is the main one.
+TEST_F(WmHintsTest, TopLevelWindowsStandAloneAndDialogsBelongToTheirOpener) {
   Form display("frmMain");
   display.border_style = BorderStyle::kNone;
   display.show_in_taskbar = false;
@@ -178,43 +190,94 @@ TEST_F(WmHintsTest, TitledWindowsAreDialogsOfTheMainWindow) {
   ShowAndWait(options);
 
   EXPECT_TRUE(WindowType(display).empty());
-  EXPECT_EQ(WindowType(options), (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
-  EXPECT_EQ(OwnerOf(options), XidOf(display));
-  EXPECT_FALSE(Has(AllowedActions(options), "_NET_WM_ACTION_MAXIMIZE_HORZ"));
-
-  // Hidden (invisible mode) and shown again, the display is a new X window.
-  display.Hide();
-  Pump();
-  ShowAndWait(display);
-  EXPECT_TRUE(PumpUntil([&] { return OwnerOf(options) == XidOf(display); }));
+  for (const std::string& type : WindowType(options)) EXPECT_EQ(type, "_NET_WM_WINDOW_TYPE_NORMAL");
+  EXPECT_EQ(OwnerOf(options), 0u);
+  EXPECT_FALSE(Has(State(options), "_NET_WM_STATE_SKIP_TASKBAR"));
 
   Xdotool("windowminimize --sync " + std::to_string(XidOf(options)));
-  Pump();
+  Pump(0.3);
+  EXPECT_FALSE(Viewable(options));
+  EXPECT_TRUE(Viewable(display));
   ASSERT_EQ(std::system(("wmctrl -i -a " + std::to_string(XidOf(options))).c_str()), 0);
-  EXPECT_TRUE(PumpUntil([&] { return Viewable(options) && Viewable(display); }));
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(options); }));
 
-  // A modal window keeps the same manners.
+  // Opened by a button of the Options window, as Show Stats does; a box
+  // opened by a button of the Statistics window.
   Form stats("frmStats");
   stats.border_style = BorderStyle::kFixedDialog;
   stats.show_in_taskbar = false;
+  stats.role = WindowRole::kDialog;
   stats.SetClientSize(2910, 4380);
-  struct ModalProbe {
-    Form* form;
-    std::vector<std::string> type;
-    Window owner = 0;
-  } probe{&stats, {}, 0};
-  Fl::add_timeout(
-      0.3,
-      [](void* data) {
-        auto& seen = *static_cast<ModalProbe*>(data);
-        seen.type = WindowType(*seen.form);
-        seen.owner = OwnerOf(*seen.form);
-        seen.form->Hide();
-      },
-      &probe);
-  stats.ShowModal();
-  EXPECT_EQ(probe.type, (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
-  EXPECT_EQ(probe.owner, XidOf(display));
+  Control& show_stats = options.AddControl(ControlKind::kCommandButton, "cmdStats",
+                                           {150, 150, 1200, 375}, "Show Stats");
+  show_stats.on_click = [&] { stats.ShowModal(); };
+  Control& ask =
+      stats.AddControl(ControlKind::kCommandButton, "cmdAsk", {150, 150, 1200, 375}, "Ask");
+  ask.on_click = [&] { ShowMessage("Sure?", "Confirm", MessageButtons::kOk); };
+
+  // What a user does while Statistics is up, one step per poll.
+  std::vector<std::string> stats_type;
+  Window stats_owner = 0, box_owner = 0;
+  bool display_stayed = false;
+  int step = 0, polls = 0;
+  std::function<void()> poll = [&] {
+    if (++polls > 100) {  // stuck: end the modal loops, the checks below fail
+      for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (w->modal()) w->hide();
+      }
+      stats.Hide();
+      return;
+    }
+    switch (step) {
+      case 0:
+        if (!Viewable(stats)) return;
+        stats_type = WindowType(stats);
+        stats_owner = OwnerOf(stats);
+        ++step;
+        ask.Click();  // returns once the box is gone
+        return;
+      case 1:
+        if (const Window box = XidTitled("Confirm")) {
+          Pump(0.2);
+          Window owner = 0;
+          if (XGetTransientForHint(fl_display, box, &owner)) box_owner = owner;
+          for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+            if (w->shown() && fl_xid(w) == box) w->hide();
+          }
+          ++step;
+        }
+        return;
+      case 2:
+        // The manager may refuse to minimise a dialog; it must not take
+        // the display with it either way.
+        Xdotool("windowminimize " + std::to_string(XidOf(stats)));
+        ++step;
+        return;
+      case 3:
+        Pump(0.5);
+        display_stayed = Viewable(display);
+        ++step;
+        stats.Hide();
+        return;
+      default:
+        return;
+    }
+  };
+  struct Poller {
+    static void Run(void* data) {
+      Fl::repeat_timeout(0.1, Run, data);
+      (*static_cast<std::function<void()>*>(data))();
+    }
+  };
+  Fl::add_timeout(0.1, Poller::Run, &poll);
+  show_stats.Click();
+  Fl::remove_timeout(Poller::Run, &poll);
+
+  EXPECT_EQ(step, 4);
+  EXPECT_EQ(stats_type, (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
+  EXPECT_EQ(stats_owner, XidOf(options));
+  EXPECT_EQ(box_owner, XidOf(stats));
+  EXPECT_TRUE(display_stayed);
 }
 
 TEST_F(WmHintsTest, EveryWindowCarriesTheProgramIcon) {
