@@ -33,6 +33,9 @@ struct FormState {
   Window announced_xid = 0;  // the X window the manager was told about
   KnownPosition position;
   std::weak_ptr<FormState> owner;  // a dialog's: the form it was opened from
+  // The manager's window holding ours, whose moves we follow: moving it
+  // moves ours without a word to us from some compositors.
+  Window holder = 0;
 };
 
 // A timer is a timerfd on the boot clock, which counts a suspend: after the
@@ -171,14 +174,12 @@ void FltkBackend::MapWindow(FormState& state) {
     hints.dialog = IsDialog(*state.form);
     // With no owner shown, a modal one keeps the owner FLTK gave it.
     const std::shared_ptr<FormState> owner = state.owner.lock();
-    hints.owner = hints.dialog && owner != nullptr && owner->window->shown()
-                      ? fl_xid(owner->window)
-                      : 0;
+    hints.owner =
+        hints.dialog && owner != nullptr && owner->window->shown() ? fl_xid(owner->window) : 0;
     AnnounceFrameHints(fl_display, xid, hints);
     // Shown again, a window is a new X window: its dialogs follow it.
     for (const auto& [key, other] : States()) {
-      if (other->form != nullptr && other->owner.lock().get() == &state &&
-          other->window->shown()) {
+      if (other->form != nullptr && other->owner.lock().get() == &state && other->window->shown()) {
         SetOwner(fl_display, fl_xid(other->window), xid);
       }
     }
@@ -213,6 +214,7 @@ void FltkBackend::Hide(Form& form) {
   if (state == nullptr) return;
   state->window->hide();  // FLTK lets go of the X window here
   state->announced_xid = 0;
+  state->holder = 0;
 }
 
 void FltkBackend::Destroy(Form& form) {
@@ -287,10 +289,16 @@ void FltkBackend::ReportMove(FormState& state) {
   Form& form = *state.form;
   // Asked of the X server: FLTK's place for the window comes from the
   // manager's reports, which some compositors give relative to their frame.
+  const Window xid = fl_xid(state.window);
+  Window holder = xid;
   int left, top;
-  VisiblePosition(ReadWindowReport(fl_display, fl_xid(state.window),
-                                   form.border_style != BorderStyle::kNone),
-                  left, top);
+  VisiblePosition(
+      ReadWindowReport(fl_display, xid, form.border_style != BorderStyle::kNone, &holder), left,
+      top);
+  if (holder != xid && holder != state.holder) {
+    XSelectInput(fl_display, holder, StructureNotifyMask);
+    state.holder = holder;
+  }
   state.position.ReportPixels(form, left, top, dpi_);
 }
 
@@ -314,16 +322,18 @@ void FltkBackend::BeginMoveDrag(Form& form) {
 int FltkBackend::OnSystemEvent(void* event, void* data) {
   auto* self = static_cast<FltkBackend*>(data);
   const XEvent& x_event = *static_cast<const XEvent*>(event);
-  if (x_event.type == MapNotify || x_event.type == UnmapNotify ||
-      x_event.type == ConfigureNotify) {
+  if (x_event.type == MapNotify || x_event.type == UnmapNotify || x_event.type == ConfigureNotify ||
+      x_event.type == ReparentNotify) {
     for (const auto& [key, state] : States()) {
-      if (state->form == nullptr || !state->window->shown() ||
-          fl_xid(state->window) != x_event.xany.window) {
-        continue;
-      }
-      if (x_event.type == ConfigureNotify) {
+      if (state->form == nullptr || !state->window->shown()) continue;
+      const bool moved = x_event.type == ConfigureNotify || x_event.type == ReparentNotify;
+      const bool ours = fl_xid(state->window) == x_event.xany.window;
+      const bool holder = state->holder != 0 && state->holder == x_event.xany.window;
+      if (!ours && !(holder && moved)) continue;
+      if (moved) {
         // Every move is reported, also one whose report FLTK takes for no
-        // move (a compositor reports the same place in its frame each time).
+        // move (a compositor reports the same place in its frame each time)
+        // and one of the manager's window holding ours.
         self->ReportMove(*state);
       } else {
         // The window manager may take a shown window off the screen (another

@@ -138,15 +138,14 @@ bool FrameExtents(Display* display, Window window, int& left, int& top) {
   return declared;
 }
 
-WindowReport ReadWindowReport(Display* display, Window window, bool framed) {
+WindowReport ReadWindowReport(Display* display, Window window, bool framed, Window* holder_out) {
   WindowReport report;
   report.framed = framed;
   const Window root = DefaultRootWindow(display);
   Window child;
   XTranslateCoordinates(display, window, root, 0, 0, &report.client_left, &report.client_top,
                         &child);
-  report.extents_declared =
-      FrameExtents(display, window, report.extent_left, report.extent_top);
+  report.extents_declared = FrameExtents(display, window, report.extent_left, report.extent_top);
   // The root's child that holds ours, if another window does.
   Window holder = window;
   for (;;) {
@@ -158,6 +157,7 @@ WindowReport ReadWindowReport(Display* display, Window window, bool framed) {
     if (parent == root || parent == 0) break;
     holder = parent;
   }
+  if (holder_out != nullptr) *holder_out = holder;
   if (holder != window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, holder, &attributes)) {

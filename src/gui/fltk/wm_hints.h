@@ -61,8 +61,10 @@ void CancelManagerMove(Display* display, Window window);
 bool FrameExtents(Display* display, Window window, int& left, int& top);
 
 // What the X server says about where `window` stands (see WindowReport);
-// `framed` is whether it asked for a frame.
-WindowReport ReadWindowReport(Display* display, Window window, bool framed);
+// `framed` is whether it asked for a frame. `holder`, when given, gets the
+// manager's window holding ours (the root's child), or `window` itself.
+WindowReport ReadWindowReport(Display* display, Window window, bool framed,
+                              Window* holder = nullptr);
 
 // The atom names in the window's _NET_WM_STATE, for tests.
 std::vector<std::string> NetWmState(Display* display, Window window);
