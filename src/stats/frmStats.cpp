@@ -41,7 +41,7 @@ frmStats::frmStats()
   control_box = true;
   show_in_taskbar = false;
   role = gui::WindowRole::kDialog;  // of the Options window it is opened from
-  SetClientSize(2910, 4380);  // outer width 3000: the narrow state
+  SetClientSize(2910, 4380);        // outer width 3000: the narrow state
 
   lblTimePeriods.SetFont(kBold);
   cmdConfigure.SetTooltip("Change the reporting time period lengths");

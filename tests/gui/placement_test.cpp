@@ -19,13 +19,13 @@ TEST(VisiblePositionTest, TheFrameAsTheUserSeesItUnderEveryKindOfManager) {
       {"reparenting, declares its frame", {true, 205, 124, true, 5, 24, true, 200, 100}, 200, 100},
       {"reparenting, declares nothing", {true, 204, 122, false, 0, 0, true, 200, 100}, 200, 100},
       {"non-reparenting, declares its frame", {true, 208, 130, true, 8, 30}, 200, 100},
-      {"reparenting, a window without frame", {false, 200, 100, true, 0, 0, true, 200, 100}, 200,
-       100},
+      {"reparenting, frameless", {false, 200, 100, true, 0, 0, true, 200, 100}, 200, 100},
       // A compositor holding each window inside a larger holder with a
       // 32-pixel shadow margin on every side.
-      {"compositor, a window without frame", {false, 232, 132, true, 0, 0, true, 200, 100}, 232,
-       132},
-      {"compositor, undeclared holder only", {false, 232, 132, false, 0, 0, true, 200, 100}, 232,
+      {"compositor, frameless", {false, 232, 132, true, 0, 0, true, 200, 100}, 232, 132},
+      {"compositor, frameless, says nothing",
+       {false, 232, 132, false, 0, 0, true, 200, 100},
+       232,
        132},
       {"compositor, framed", {true, 232, 158, true, 0, 26, true, 200, 100}, 232, 132},
   };

@@ -11,7 +11,6 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,20 +162,11 @@ bool Viewable(const Form& form) {
          attributes.map_state == IsViewable;
 }
 
-// The X window of the shown window titled `title`, or 0.
-Window XidTitled(const std::string& title) {
-  for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
-    if (window->label() != nullptr && title == window->label() && window->shown()) {
-      return fl_xid(window);
-    }
-  }
-  return 0;
-}
-
 // A top-level window is the manager's own to place and minimise: no owner,
 // not a dialog, in the taskbar, and minimising it leaves the display shown.
 // A dialog (Statistics, a message box) belongs to the window whose event
-// opened it, whichever window is the main one.
+// opened it, whichever window is the main one. (Minimising Statistics is
+// tried on the real program, tests/e2e/stacking_steps.sh.)
 TEST_F(WmHintsTest, TopLevelWindowsStandAloneAndDialogsBelongToTheirOpener) {
   Form display("frmMain");
   display.border_style = BorderStyle::kNone;
@@ -201,7 +191,7 @@ TEST_F(WmHintsTest, TopLevelWindowsStandAloneAndDialogsBelongToTheirOpener) {
   ASSERT_EQ(std::system(("wmctrl -i -a " + std::to_string(XidOf(options))).c_str()), 0);
   EXPECT_TRUE(PumpUntil([&] { return Viewable(options); }));
 
-  // Opened by a button of the Options window, as Show Stats does; a box
+  // Opened by a button of the Options window, as Show Stats does, and a box
   // opened by a button of the Statistics window.
   Form stats("frmStats");
   stats.border_style = BorderStyle::kFixedDialog;
@@ -215,69 +205,43 @@ TEST_F(WmHintsTest, TopLevelWindowsStandAloneAndDialogsBelongToTheirOpener) {
       stats.AddControl(ControlKind::kCommandButton, "cmdAsk", {150, 150, 1200, 375}, "Ask");
   ask.on_click = [&] { ShowMessage("Sure?", "Confirm", MessageButtons::kOk); };
 
-  // What a user does while Statistics is up, one step per poll.
-  std::vector<std::string> stats_type;
-  Window stats_owner = 0, box_owner = 0;
-  bool display_stayed = false;
-  int step = 0, polls = 0;
-  std::function<void()> poll = [&] {
-    if (++polls > 100) {  // stuck: end the modal loops, the checks below fail
-      for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
-        if (w->modal()) w->hide();
-      }
-      stats.Hide();
-      return;
-    }
-    switch (step) {
-      case 0:
-        if (!Viewable(stats)) return;
-        stats_type = WindowType(stats);
-        stats_owner = OwnerOf(stats);
-        ++step;
-        ask.Click();  // returns once the box is gone
-        return;
-      case 1:
-        if (const Window box = XidTitled("Confirm")) {
-          Pump(0.2);
-          Window owner = 0;
-          if (XGetTransientForHint(fl_display, box, &owner)) box_owner = owner;
-          for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
-            if (w->shown() && fl_xid(w) == box) w->hide();
-          }
-          ++step;
-        }
-        return;
-      case 2:
-        // The manager may refuse to minimise a dialog; it must not take
-        // the display with it either way.
-        Xdotool("windowminimize " + std::to_string(XidOf(stats)));
-        ++step;
-        return;
-      case 3:
-        Pump(0.5);
-        display_stayed = Viewable(display);
-        ++step;
-        stats.Hide();
-        return;
-      default:
-        return;
-    }
-  };
-  struct Poller {
-    static void Run(void* data) {
-      Fl::repeat_timeout(0.1, Run, data);
-      (*static_cast<std::function<void()>*>(data))();
-    }
-  };
-  Fl::add_timeout(0.1, Poller::Run, &poll);
+  struct Seen {
+    Form* stats = nullptr;
+    Control* ask = nullptr;
+    std::vector<std::string> stats_type;
+    Window stats_xid = 0;
+    Window stats_owner = 0;
+    Window box_owner = 0;
+  } seen;
+  seen.stats = &stats;
+  seen.ask = &ask;
+  // Once Statistics is up: what it is, then its box, answered once read.
+  Fl::add_timeout(
+      0.5,
+      [](void* data) {
+        auto& seen = *static_cast<Seen*>(data);
+        seen.stats_type = WindowType(*seen.stats);
+        seen.stats_owner = OwnerOf(*seen.stats);
+        seen.stats_xid = XidOf(*seen.stats);
+        Fl::add_timeout(
+            0.5,
+            [](void* data) {
+              auto& seen = *static_cast<Seen*>(data);
+              if (Fl_Window* box = Fl::modal(); box != nullptr && box->label() != nullptr &&
+                                                std::string(box->label()) == "Confirm") {
+                XGetTransientForHint(fl_display, fl_xid(box), &seen.box_owner);
+                box->hide();
+              }
+            },
+            data);
+        seen.ask->Click();  // returns once the box is answered
+        seen.stats->Hide();
+      },
+      &seen);
   show_stats.Click();
-  Fl::remove_timeout(Poller::Run, &poll);
-
-  EXPECT_EQ(step, 4);
-  EXPECT_EQ(stats_type, (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
-  EXPECT_EQ(stats_owner, XidOf(options));
-  EXPECT_EQ(box_owner, XidOf(stats));
-  EXPECT_TRUE(display_stayed);
+  EXPECT_EQ(seen.stats_type, (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
+  EXPECT_EQ(seen.stats_owner, XidOf(options));
+  EXPECT_EQ(seen.box_owner, seen.stats_xid);
 }
 
 TEST_F(WmHintsTest, EveryWindowCarriesTheProgramIcon) {
