@@ -43,6 +43,10 @@ constexpr wchar_t kFormClass[] = L"KestrovaForm";
 constexpr wchar_t kMessageWindowClass[] = L"KestrovaMessageWindow";
 constexpr int kFirstControlId = 100;  // 1 and 2 are the dialog keys' IDOK and IDCANCEL
 constexpr int kTooltipWidthTwips = 6000;
+// A form window's own timer: tells the window manager of the band above
+// ordinary windows once more, a moment after the window came up.
+constexpr UINT_PTR kTopMostAgainTimer = 1;
+constexpr UINT kTopMostAgainMs = 700;
 
 FormState* StateOf(const Form& form) { return static_cast<FormState*>(form.native); }
 
@@ -223,6 +227,18 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
         SetFocus(focus != nullptr ? focus : window);
       }
       return 0;
+    case WM_TIMER:
+      if (wparam == kTopMostAgainTimer) {
+        KillTimer(window, kTopMostAgainTimer);
+        if (state.form != nullptr && state.form->top_most() && IsWindowVisible(window)) {
+          // Out of the band and back: the same state set again tells nothing.
+          SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+          backend.ApplyTopMost(state);
+        }
+        return 0;
+      }
+      break;
     case WM_NCDESTROY:
       state.window = nullptr;
       backend.forms_.erase(window);
@@ -439,7 +455,7 @@ FormState& Win32Backend::Realise(Form& form) {
   SetWindowPos(window, nullptr, 0, 0, exact.cx, exact.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   state.moving_from_code = false;
-  if (form.top_most()) FormChanged(form, Property::kTopMost);
+  // Keeping on top waits for the window to be shown (see ApplyTopMost).
   return state;
 }
 
@@ -449,19 +465,44 @@ void Win32Backend::UpdateTitle(FormState& state) {
 
 void Win32Backend::Show(Form& form) {
   FormState& state = Realise(form);
+  OwnByOpener(state);
   if (IsWindowVisible(state.window)) {
     SetForegroundWindow(state.window);  // brought to the front, as a second opening
     return;
   }
   ShowWindow(state.window, SW_SHOW);
+  ApplyTopMost(state);
+  // Under Wine the window manager may take the window only after that and
+  // never hear of the band: say it again once it has the window.
+  if (form.top_most()) SetTimer(state.window, kTopMostAgainTimer, kTopMostAgainMs, nullptr);
   if (!state.position.known()) ReportMove(state);  // where the system placed it
+}
+
+void Win32Backend::OwnByOpener(FormState& state) {
+  if (state.form->role != WindowRole::kDialog) return;
+  // Owned by the window it was opened from: kept above that one, and like
+  // our hidden window (its owner till then) it keeps it off the taskbar.
+  HWND opener = OpenerWindow();
+  if (opener != nullptr && opener != state.window) {
+    SetWindowLongPtrW(state.window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(opener));
+  }
+}
+
+HWND Win32Backend::OpenerWindow() const {
+  const Form* opener = OpeningForm();
+  const FormState* state = opener != nullptr ? StateOf(*opener) : nullptr;
+  return state != nullptr && state->window != nullptr && IsWindowVisible(state->window)
+             ? state->window
+             : nullptr;
 }
 
 void Win32Backend::ShowModal(Form& form) {
   FormState& realised = Realise(form);
   const std::shared_ptr<FormState> state = forms_[realised.window];
+  OwnByOpener(*state);
   if (!state->modal) BeginModal(*state);
   ShowWindow(state->window, SW_SHOW);
+  ApplyTopMost(*state);
   SetForegroundWindow(state->window);
   if (!state->position.known()) ReportMove(*state);
   while (state->form != nullptr && state->window != nullptr && IsWindowVisible(state->window)) {
@@ -532,12 +573,20 @@ void Win32Backend::FormChanged(Form& form, Property property) {
       ApplyFormRect(*state);
       break;
     case Property::kTopMost:
-      SetWindowPos(state->window, form.top_most() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+      ApplyTopMost(*state);
       break;
     default:
       break;
   }
+}
+
+void Win32Backend::ApplyTopMost(FormState& state) {
+  // Put into the band only while shown: under Wine a window put into it
+  // before it was first shown came up below the others, its box checked.
+  const bool top_most = state.form->top_most();
+  if (top_most && !IsWindowVisible(state.window)) return;
+  SetWindowPos(state.window, top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 void Win32Backend::ApplyFormRect(FormState& state) {
@@ -827,8 +876,10 @@ HWND Win32Backend::ActiveFormWindow() const {
 
 int Win32Backend::ShowMessage(const std::string& text, const std::string& title,
                               MessageButtons buttons, MessageIcon icon) {
-  // Modal to the whole program, as every window waits for the answer.
-  HWND owner = ActiveFormWindow();
+  // Owned by the window whose event asked; modal to the whole program, as
+  // every window waits for the answer.
+  HWND owner = OpenerWindow();
+  if (owner == nullptr) owner = ActiveFormWindow();
   FormState waiting;
   waiting.window = owner;
   BeginModal(waiting);

@@ -73,6 +73,9 @@ class Win32Backend : public Backend {
   void ApplyControl(FormState& state, Control& control, Property property);
   void PlaceControl(FormState& state, Control& control);
   void ApplyFormRect(FormState& state);
+  // Puts the window into the band above ordinary windows, or out of it, as
+  // its form says; into it only once the window is shown.
+  void ApplyTopMost(FormState& state);
   void ApplyDpi(FormState& state, int dpi, const RECT* suggested);
   void ReportMove(FormState& state);
   void UpdateTitle(FormState& state);
@@ -90,6 +93,10 @@ class Win32Backend : public Backend {
   void Dispatch(MSG& message);
   // Our active form's window, if one is active.
   HWND ActiveFormWindow() const;
+  // The shown window of the form whose event is being handled, else null.
+  HWND OpenerWindow() const;
+  // A dialog becomes owned by the window it is opened from (OpenerWindow).
+  void OwnByOpener(FormState& state);
 
   int forced_dpi_;
   int desktop_dpi_;  // twips of the desktop's coordinates are counted at this dpi
