@@ -43,10 +43,6 @@ constexpr wchar_t kFormClass[] = L"KestrovaForm";
 constexpr wchar_t kMessageWindowClass[] = L"KestrovaMessageWindow";
 constexpr int kFirstControlId = 100;  // 1 and 2 are the dialog keys' IDOK and IDCANCEL
 constexpr int kTooltipWidthTwips = 6000;
-// A form window's own timer: tells the window manager of the band above
-// ordinary windows once more, a moment after the window came up.
-constexpr UINT_PTR kTopMostAgainTimer = 1;
-constexpr UINT kTopMostAgainMs = 700;
 
 FormState* StateOf(const Form& form) { return static_cast<FormState*>(form.native); }
 
@@ -227,18 +223,6 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
         SetFocus(focus != nullptr ? focus : window);
       }
       return 0;
-    case WM_TIMER:
-      if (wparam == kTopMostAgainTimer) {
-        KillTimer(window, kTopMostAgainTimer);
-        if (state.form != nullptr && state.form->top_most() && IsWindowVisible(window)) {
-          // Out of the band and back: the same state set again tells nothing.
-          SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0,
-                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-          backend.ApplyTopMost(state);
-        }
-        return 0;
-      }
-      break;
     case WM_NCDESTROY:
       state.window = nullptr;
       backend.forms_.erase(window);
@@ -402,6 +386,10 @@ FormState& Win32Backend::Realise(Form& form) {
   state.backend = this;
   state.form = &form;
   StylesFor(form, state.style, state.ex_style);
+  // In the band from the start, as a setting restored before the window
+  // exists asks: Wine puts a window that owns a popup (its tooltip window)
+  // after that popup when asked for the band later, and leaves it out of it.
+  if (form.top_most()) state.ex_style |= WS_EX_TOPMOST;
 
   int x = CW_USEDEFAULT;
   int y = CW_USEDEFAULT;
@@ -455,7 +443,6 @@ FormState& Win32Backend::Realise(Form& form) {
   SetWindowPos(window, nullptr, 0, 0, exact.cx, exact.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   state.moving_from_code = false;
-  // Keeping on top waits for the window to be shown (see ApplyTopMost).
   return state;
 }
 
@@ -471,10 +458,6 @@ void Win32Backend::Show(Form& form) {
     return;
   }
   ShowWindow(state.window, SW_SHOW);
-  ApplyTopMost(state);
-  // Under Wine the window manager may take the window only after that and
-  // never hear of the band: say it again once it has the window.
-  if (form.top_most()) SetTimer(state.window, kTopMostAgainTimer, kTopMostAgainMs, nullptr);
   if (!state.position.known()) ReportMove(state);  // where the system placed it
 }
 
@@ -502,7 +485,6 @@ void Win32Backend::ShowModal(Form& form) {
   OwnByOpener(*state);
   if (!state->modal) BeginModal(*state);
   ShowWindow(state->window, SW_SHOW);
-  ApplyTopMost(*state);
   SetForegroundWindow(state->window);
   if (!state->position.known()) ReportMove(*state);
   while (state->form != nullptr && state->window != nullptr && IsWindowVisible(state->window)) {
@@ -581,11 +563,7 @@ void Win32Backend::FormChanged(Form& form, Property property) {
 }
 
 void Win32Backend::ApplyTopMost(FormState& state) {
-  // Put into the band only while shown: under Wine a window put into it
-  // before it was first shown came up below the others, its box checked.
-  const bool top_most = state.form->top_most();
-  if (top_most && !IsWindowVisible(state.window)) return;
-  SetWindowPos(state.window, top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+  SetWindowPos(state.window, state.form->top_most() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 

@@ -74,7 +74,7 @@ class Win32Backend : public Backend {
   void PlaceControl(FormState& state, Control& control);
   void ApplyFormRect(FormState& state);
   // Puts the window into the band above ordinary windows, or out of it, as
-  // its form says; into it only once the window is shown.
+  // its form says.
   void ApplyTopMost(FormState& state);
   void ApplyDpi(FormState& state, int dpi, const RECT* suggested);
   void ReportMove(FormState& state);
