@@ -10,7 +10,7 @@
 #       GNOME Wayland session (mutter) in the Xvfb window, whose Xwayland
 #       runs our X clients; exports DISPLAY as Xwayland's, keeps the Xvfb's
 #       in screen_display (what the user sees, for screenshots). Sets
-#       window_manager_pid.
+#       window_manager_pid and session_bus_pid (its own session bus).
 #   start_weston_desktop FOLDER     with no Xvfb: a headless weston session
 #       with Xwayland; exports DISPLAY as Xwayland's. Sets window_manager_pid.
 #   stop_x_server                   ends both, as far as they were started.
@@ -18,6 +18,7 @@
 
 x_server_pid=""
 window_manager_pid=""
+session_bus_pid=""
 screen_display=""
 
 # Polls `command` every 0.1 s, 100 times at the most, until it succeeds.
@@ -54,7 +55,12 @@ start_wayland_desktop() {
   mkdir -p "$folder/wayland-runtime"
   chmod 700 "$folder/wayland-runtime"
   : >"$folder/mutter.log"
-  XDG_RUNTIME_DIR="$folder/wayland-runtime" dbus-run-session -- \
+  # Its own session bus, ended with it.
+  rm -f "$folder/bus"
+  dbus-daemon --session --nofork --print-address=3 3>"$folder/bus" >/dev/null 2>&1 &
+  session_bus_pid=$!
+  x_server_poll test -s "$folder/bus" || { echo "no session bus for mutter" >&2; return 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$folder/bus") XDG_RUNTIME_DIR="$folder/wayland-runtime" \
     mutter --nested --wayland >"$folder/mutter.log" 2>&1 &
   window_manager_pid=$!
   # It names its Xwayland display once that answers.
@@ -86,9 +92,14 @@ start_weston_desktop() {
 
 stop_x_server() {
   local pid
-  for pid in $window_manager_pid $x_server_pid; do kill "$pid" 2>/dev/null || true; done
-  for pid in $window_manager_pid $x_server_pid; do { wait "$pid"; } 2>/dev/null || true; done
+  for pid in $window_manager_pid $x_server_pid $session_bus_pid; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in $window_manager_pid $x_server_pid $session_bus_pid; do
+    { wait "$pid"; } 2>/dev/null || true
+  done
   window_manager_pid=""
+  session_bus_pid=""
   x_server_pid=""
   screen_display=""
 }
