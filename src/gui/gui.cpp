@@ -17,13 +17,24 @@ Backend* g_backend = nullptr;
 constexpr int kFrameTwips = 45;
 constexpr int kCaptionTwips = 270;
 
-// Runs a handler from a copy: a handler may destroy the window that holds
-// it (OK on the statistics window, a close that unloads), and the copy
-// keeps the running function alive until it returns.
+// The forms whose handlers are running, innermost last; a form destroyed
+// meanwhile leaves a null in its place.
+std::vector<Form*>& OpeningForms() {
+  static auto* forms = new std::vector<Form*>;
+  return *forms;
+}
+
+// Runs a handler of `form` from a copy: a handler may destroy the window
+// that holds it (OK on the statistics window, a close that unloads), and the
+// copy keeps the running function alive until it returns.
 template <typename... Args>
-void RunHandler(const std::function<void(Args...)>& handler, Args... args) {
+void RunHandler(Form& form, const std::function<void(Args...)>& handler, Args... args) {
   if (!handler) return;
   const std::function<void(Args...)> running = handler;
+  OpeningForms().push_back(&form);
+  struct Pop {
+    ~Pop() { OpeningForms().pop_back(); }
+  } pop;
   running(args...);
 }
 
@@ -35,6 +46,11 @@ Backend& CurrentBackend() {
 }
 
 void SetBackend(Backend* backend) { g_backend = backend; }
+
+Form* OpeningForm() {
+  const std::vector<Form*>& forms = OpeningForms();
+  return forms.empty() ? nullptr : forms.back();
+}
 
 int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
                 MessageIcon icon) {
@@ -80,7 +96,7 @@ void Control::SetValue(int value) {
       }
     }
   }
-  RunHandler(on_click);
+  RunHandler(form_, on_click);
 }
 
 void Control::SetRect(const Rect& rect) {
@@ -135,17 +151,17 @@ void Control::Click() {
       SetValue(1);
       break;
     default:
-      RunHandler(on_click);
+      RunHandler(form_, on_click);
       break;
   }
 }
 
 void Control::MouseDown(MouseButton button) {
-  if (enabled_) RunHandler(on_mouse_down, button);
+  if (enabled_) RunHandler(form_, on_mouse_down, button);
 }
 
 void Control::MouseUp(MouseButton button) {
-  if (enabled_) RunHandler(on_mouse_up, button);
+  if (enabled_) RunHandler(form_, on_mouse_up, button);
 }
 
 void Control::UserEdited(std::string text) {
@@ -166,14 +182,19 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Tick() {
-  if (enabled_) RunHandler(on_tick);
+  if (enabled_) RunHandler(form_, on_tick);
 }
 
 // --- Form ---------------------------------------------------------------------
 
 Form::Form(std::string name) : name_(std::move(name)) {}
 
-Form::~Form() { CurrentBackend().Destroy(*this); }
+Form::~Form() {
+  for (Form*& opening : OpeningForms()) {
+    if (opening == this) opening = nullptr;
+  }
+  CurrentBackend().Destroy(*this);
+}
 
 void Form::Changed(Property property) {
   if (native != nullptr) CurrentBackend().FormChanged(*this, property);
@@ -246,7 +267,7 @@ void Form::Show() {
   const bool was_on_screen = on_screen();
   visible_ = true;
   unmapped_ = false;
-  if (!was_on_screen) RunHandler(on_screen_changed);
+  if (!was_on_screen) RunHandler(*this, on_screen_changed);
   CurrentBackend().Show(*this);
 }
 
@@ -255,7 +276,7 @@ void Form::ShowModal() {
   const bool was_on_screen = on_screen();
   visible_ = true;
   unmapped_ = false;
-  if (!was_on_screen) RunHandler(on_screen_changed);
+  if (!was_on_screen) RunHandler(*this, on_screen_changed);
   CurrentBackend().ShowModal(*this);
 }
 
@@ -264,13 +285,13 @@ void Form::Hide() {
   const bool was_on_screen = on_screen();
   visible_ = false;
   if (native != nullptr) CurrentBackend().Hide(*this);
-  if (was_on_screen) RunHandler(on_screen_changed);
+  if (was_on_screen) RunHandler(*this, on_screen_changed);
 }
 
 void Form::MappedBySystem(bool mapped) {
   const bool was_on_screen = on_screen();
   unmapped_ = !mapped;
-  if (on_screen() != was_on_screen) RunHandler(on_screen_changed);
+  if (on_screen() != was_on_screen) RunHandler(*this, on_screen_changed);
 }
 
 void Form::SetTopMost(bool top_most) {
@@ -284,7 +305,7 @@ void Form::BeginMoveDrag() {
   if (native != nullptr) CurrentBackend().BeginMoveDrag(*this);
 }
 
-void Form::RequestClose() { RunHandler(on_close_request); }
+void Form::RequestClose() { RunHandler(*this, on_close_request); }
 
 void Form::MovedByUser(int left, int top) {
   rect_.left = left;

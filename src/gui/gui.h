@@ -261,6 +261,16 @@ enum class BorderStyle {
   kFixedDialog,  // dialog frame with a title bar
 };
 
+// What a window is to the window system beyond its frame.
+enum class WindowRole {
+  // A window of its own: placed where the system places new windows,
+  // minimised and raised alone.
+  kTopLevel,
+  // Belongs to the window it was opened from (its owner): kept above it and
+  // raised above it when shown, never in the taskbar on its own.
+  kDialog,
+};
+
 // A top-level window. Destroying it (deleting it) first hands it to the
 // backend's Destroy, which releases its native window and timers.
 class Form {
@@ -278,6 +288,7 @@ class Form {
   BorderStyle border_style = BorderStyle::kFixedSingle;
   bool control_box = true;  // the close button
   bool show_in_taskbar = true;
+  WindowRole role = WindowRole::kTopLevel;
 
   // Outer position and size. Until the position is set (by code or a
   // restored setting), the system places the window.
@@ -414,9 +425,15 @@ enum class MessageButtons { kOk, kYesNo };
 enum class MessageIcon { kNone, kQuestion };
 enum MessageAnswer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
 
-// The system's modal message box; gives the answer's code.
+// The system's modal message box; gives the answer's code. It is a dialog of
+// the form whose event asked for it (see OpeningForm).
 int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
                 MessageIcon icon = MessageIcon::kNone);
+
+// The form whose event handler (a control's, the form's close request, a
+// timer tick) is running, the innermost one when handlers nest; null outside
+// any. A dialog or message box shown from a handler belongs to this form.
+Form* OpeningForm();
 
 // --- Backends ---
 

@@ -58,7 +58,8 @@ void HeadlessBackend::Refresh(Control& control) {
 
 int HeadlessBackend::ShowMessage(const std::string& text, const std::string& title,
                                  MessageButtons buttons, MessageIcon icon) {
-  message_boxes_.push_back({text, title, buttons, icon});
+  const Form* owner = OpeningForm();
+  message_boxes_.push_back({text, title, buttons, icon, owner != nullptr ? owner->name() : ""});
   if (!answers_.empty()) {
     const int answer = answers_.front();
     answers_.pop_front();

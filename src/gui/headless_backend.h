@@ -20,6 +20,7 @@ class HeadlessBackend : public Backend {
     std::string title;
     MessageButtons buttons = MessageButtons::kOk;
     MessageIcon icon = MessageIcon::kNone;
+    std::string owner;  // the name of the form it belongs to (OpeningForm), or empty
   };
 
   // One screen of 1280 x 1024 pixels at 96 dpi.

@@ -13,6 +13,19 @@ Rect RectInForm(const Control& control) {
   return rect;
 }
 
+void VisiblePosition(const WindowReport& report, int& left, int& top) {
+  left = report.client_left;
+  top = report.client_top;
+  if (!report.framed) return;
+  if (report.extents_declared) {
+    left -= report.extent_left;
+    top -= report.extent_top;
+  } else if (report.reparented) {
+    left = report.holder_left;
+    top = report.holder_top;
+  }
+}
+
 bool KnownPosition::TakeFromModel(const Form& form) {
   if (!form.position_set()) return false;
   if (known_ && form.rect().left == left_ && form.rect().top == top_) return false;

@@ -14,6 +14,34 @@ Rect RectInForm(const Control& control);
 // knows: where code put it, or where the user or the system moved it. A
 // model position that differs is a move to make; a move reported in pixels
 // that lands where code put it keeps the twips code gave.
+// What the window system tells about where a shown window stands, in
+// pixels of the screen. Only what the X server itself answers goes in: the
+// manager's configure reports are not, as a compositor that holds the
+// window inside a larger frame reports the offset within it.
+struct WindowReport {
+  bool framed = false;  // the window asked for a frame and title bar
+  // The client area's top-left.
+  int client_left = 0;
+  int client_top = 0;
+  // The frame's left and top thickness, when the manager declares it.
+  bool extents_declared = false;
+  int extent_left = 0;
+  int extent_top = 0;
+  // The top-left of the manager's window holding ours, when it holds ours
+  // in one (a reparenting manager).
+  bool reparented = false;
+  int holder_left = 0;
+  int holder_top = 0;
+};
+
+// Where the window stands as the user sees it and as a position is saved:
+// the top-left of its frame. A window without a frame stands where its
+// client area does, even inside a larger, invisible holder (a compositor's
+// shadow margin). A framed one stands at its client area less the frame
+// the manager declares; a manager that declares none is asked for its
+// holder's place.
+void VisiblePosition(const WindowReport& report, int& left, int& top);
+
 class KnownPosition {
  public:
   bool known() const { return known_; }

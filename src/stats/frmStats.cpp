@@ -47,6 +47,7 @@ frmStats::frmStats()
   border_style = gui::BorderStyle::kFixedDialog;
   control_box = true;
   show_in_taskbar = false;
+  role = gui::WindowRole::kDialog;     // of the Options window it is opened from
   SetClientSize(2910, kClientHeight);  // outer width 3000: the narrow state
   // Enter is OK; Escape closes, as the close button does.
   default_button = &cmdOK;

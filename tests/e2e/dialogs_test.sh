@@ -1,8 +1,8 @@
-# The Options and Statistics windows and the message boxes are the display's
-# dialogs to the window manager: of the dialog type, owned by the display's
-# window. Its screenshots (the display, Options, Statistics with and without
-# its chart, a message box) are the ones the README shows:
-# scripts/update-screenshots copies them.
+# The Options window is a window of its own to the window manager; the
+# Statistics window and the message boxes are dialogs of the window they were
+# opened from: of the dialog type, owned by that window. Its screenshots (the
+# display, Options, Statistics with and without its chart, a message box) are
+# the ones the README shows: scripts/update-screenshots copies them.
 source "$(dirname "$0")/lib.sh"
 
 # Sessions over the last weeks, so the windows and the chart have something
@@ -26,15 +26,25 @@ record() {
 } >"$log"
 write_settings 1500 3000 False True False 1 0 7 30
 
-# The window is a dialog owned by the display's window.
+# The window is a dialog owned by the window `owner`.
 check_dialog() {
-  local window=$1 name=$2
+  local window=$1 name=$2 owner=$3
   xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG$' ||
     fail "$name is not a dialog: $(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
-  local owner
-  owner=$(xprop -id "$window" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
-  [ -n "$owner" ] && [ $((owner)) -eq $((main)) ] ||
-    fail "$name belongs to window ${owner:-none}, not the display ($main)"
+  local found
+  found=$(xprop -id "$window" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [ -n "$found" ] && [ $((found)) -eq $((owner)) ] ||
+    fail "$name belongs to window ${found:-none}, not $owner"
+}
+
+# The Options window belongs to no window and is of no dialog type.
+check_top_level() {
+  xprop -id "$options" WM_TRANSIENT_FOR | grep -q 'window id' &&
+    fail "the Options window belongs to another: $(xprop -id "$options" WM_TRANSIENT_FOR)"
+  xprop -id "$options" _NET_WM_WINDOW_TYPE | grep -q DIALOG &&
+    fail "the Options window is a dialog"
+  net_wm_state "$options" | grep -q SKIP_TASKBAR && fail "the Options window is not in the taskbar"
+  return 0
 }
 
 start_x
@@ -45,15 +55,14 @@ screenshot guide-display "$main"
 
 click_in "$main" 20 8 3
 options=$(wait_window_named "Kestrova Options")
-check_dialog "$options" "the Options window"
-net_wm_state "$options" | grep -q SKIP_TASKBAR && fail "the Options window is not in the taskbar"
+check_top_level
 xdotool mousemove 1000 740  # no tooltip in the picture
 sleep 1.2                   # the summary
 screenshot guide-options "$options"
 
 click_in "$options" 316 196  # Show Stats
 stats=$(wait_window_named "Kestrova Statistics")
-check_dialog "$stats" "the Statistics window"
+check_dialog "$stats" "the Statistics window" "$options"
 xdotool mousemove 1000 740
 sleep 0.5
 screenshot guide-statistics "$stats"
@@ -74,8 +83,7 @@ wait_window_gone "Kestrova Statistics"
 
 click_in "$options" 236 196  # Clear
 confirm=$(wait_window_named "Confirm")
-xprop -id "$confirm" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
-  fail "the message box is not a dialog"
+check_dialog "$confirm" "the message box" "$options"
 xdotool mousemove 1000 740
 sleep 0.5
 screenshot guide-message-box "$confirm"
@@ -84,7 +92,7 @@ wait_window_gone "Confirm"
 [ "$(wc -l <"$log")" -ge 3 ] || fail "No cleared the log"
 
 # Invisible mode hides the display; shown again, it is a new window, and the
-# Options window belongs to that one.
+# Options window still belongs to none.
 click_in "$options" 270 118  # Invisible
 wait_window_named "Confirm" >/dev/null
 xdotool key y
@@ -94,7 +102,7 @@ wait_until 5 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name
 click_in "$options" 270 118  # Invisible off
 wait_main_window
 sleep 0.5
-check_dialog "$options" "the Options window, with the display back"
+check_top_level
 
 click_in "$options" 256 236  # Exit
 wait_exit 10 || fail "the program ended with status $?"

@@ -194,6 +194,41 @@ TEST_F(GuiModelTest, MessageBoxesAnswerFromTheScript) {
   EXPECT_EQ(backend_.message_boxes()[2].buttons, MessageButtons::kOk);
 }
 
+// A dialog or message box belongs to the form whose event opened it: the
+// innermost handler's form, none outside handlers, and none once that form
+// is gone.
+TEST_F(GuiModelTest, TheOpeningFormIsTheOneWhoseHandlerRuns) {
+  EXPECT_EQ(OpeningForm(), nullptr);
+  Form options("frmOptions");
+  Form stats("frmStats");
+  Control& show = options.AddControl(ControlKind::kCommandButton, "cmdStats", {}, "Show");
+  Control& ask = stats.AddControl(ControlKind::kCommandButton, "cmdAsk", {}, "Ask");
+  Timer& timer = options.AddTimer();
+  std::vector<const Form*> seen;
+  ask.on_click = [&] { seen.push_back(OpeningForm()); };
+  show.on_click = [&] {
+    seen.push_back(OpeningForm());
+    ask.Click();  // nested, as from inside a modal window's loop
+    seen.push_back(OpeningForm());
+  };
+  timer.on_tick = [&] { seen.push_back(OpeningForm()); };
+  timer.SetEnabled(true);
+  show.Click();
+  timer.Tick();
+  EXPECT_EQ(seen, (std::vector<const Form*>{&options, &stats, &options, &options}));
+  EXPECT_EQ(OpeningForm(), nullptr);
+
+  auto* doomed = new Form("frmDoomed");
+  Control& close = doomed->AddControl(ControlKind::kCommandButton, "cmdClose", {}, "Close");
+  const Form* after = doomed;
+  close.on_click = [&] {
+    delete doomed;
+    after = OpeningForm();
+  };
+  close.Click();
+  EXPECT_EQ(after, nullptr);
+}
+
 TEST_F(GuiModelTest, HandlersMayDestroyTheirOwnForm) {
   // As OK on the statistics window or a close that unloads: the handler's
   // captures must outlive its own form (checked under the address sanitizer).

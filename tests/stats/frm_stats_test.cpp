@@ -320,6 +320,8 @@ TEST_F(FrmStatsTest, TheKeyboardStaysInsideTheNarrowWindow) {
   EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
   EXPECT_EQ(stats.focus(), &stats.cmdRecompute);
   EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
+  EXPECT_EQ(stats.focus(), &stats.cmdChart);
+  EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
   EXPECT_EQ(stats.focus(), &stats.txtReportDays(0));
   stats.cmdConfigure.Click();
   EXPECT_TRUE(stats.focus()->IsTabStop());

@@ -235,6 +235,7 @@ TEST_F(FrmOptionsTest, InvisibleAsksAndHidesOnYes) {
   EXPECT_TRUE(options.visible());  // the way back stays on screen
   ASSERT_EQ(backend_.message_boxes().size(), 1u);
   const auto& box = backend_.message_boxes()[0];
+  EXPECT_EQ(box.owner, "frmOptions");
   EXPECT_EQ(box.title, "Confirm");
   EXPECT_EQ(box.buttons, gui::MessageButtons::kYesNo);
   EXPECT_EQ(box.icon, gui::MessageIcon::kQuestion);
@@ -322,6 +323,7 @@ TEST_F(FrmOptionsTest, ClearAsksAndDeletesUnlessNo) {
     ASSERT_EQ(backend_.message_boxes().size(), 1u);
     const auto& box = backend_.message_boxes()[0];
     EXPECT_EQ(box.text, "This will erase all log entries.  Are you sure?");
+    EXPECT_EQ(box.owner, "frmOptions");
     EXPECT_EQ(box.title, "Confirm");
     EXPECT_EQ(box.buttons, gui::MessageButtons::kYesNo);
     EXPECT_EQ(box.icon, gui::MessageIcon::kNone);
@@ -344,6 +346,7 @@ TEST_F(FrmOptionsTest, ShowStatsWithoutALogWarnsAndShowsNoWindow) {
               "Can't display statistics because the log file was not found.  Make sure the "
               "\"Keep Log File\" option is checked if you want to keep track of stats.");
     EXPECT_EQ(box.title, "Warning");
+    EXPECT_EQ(box.owner, "frmOptions");
     EXPECT_EQ(box.buttons, gui::MessageButtons::kOk);
     EXPECT_EQ(box.icon, gui::MessageIcon::kNone);
     EXPECT_EQ(backend_.Count("modal frmStats"), 0);

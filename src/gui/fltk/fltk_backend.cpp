@@ -37,6 +37,10 @@ struct FormState {
   FormWindow* window = nullptr;
   Window announced_xid = 0;  // the X window the manager was told about
   KnownPosition position;
+  std::weak_ptr<FormState> owner;  // a dialog's: the form it was opened from
+  // The manager's window holding ours, whose moves we follow: moving it
+  // moves ours without a word to us from some compositors.
+  Window holder = 0;
 };
 
 // A timer is a timerfd on the boot clock, which counts a suspend: after the
@@ -119,14 +123,16 @@ int FltkBackend::Px(int twips) const { return TwipsToPixels(twips, dpi_); }
 
 void FltkBackend::SetMainForm(const Form& form) { main_form_ = &form; }
 
-bool FltkBackend::IsDialog(const Form& form) const {
-  return form.border_style != BorderStyle::kNone && &form != main_form_;
-}
+bool FltkBackend::IsDialog(const Form& form) const { return form.role == WindowRole::kDialog; }
 
-unsigned long FltkBackend::MainXid() const {
-  if (main_form_ == nullptr) return 0;
-  const FormState* state = StateOf(*main_form_);
-  return state != nullptr && state->window->shown() ? fl_xid(state->window) : 0;
+std::shared_ptr<FormState> FltkBackend::OwnerFor(const Form* dialog) const {
+  // The form whose event opens it, else the main window.
+  for (const Form* candidate : {static_cast<const Form*>(OpeningForm()), main_form_}) {
+    if (candidate == nullptr || candidate == dialog) continue;
+    const FormState* state = StateOf(*candidate);
+    if (state != nullptr && state->window->shown()) return States().at(state);
+  }
+  return nullptr;
 }
 
 Fl_Window* FltkBackend::WindowOf(const Form& form) {
@@ -178,26 +184,27 @@ void FltkBackend::MapWindow(FormState& state) {
   if (xid != 0 && xid != state.announced_xid) {
     state.announced_xid = xid;
     FrameHints hints = HintsOf(*state.form);
-    // While the main window is hidden a dialog belongs to none; a modal one
-    // keeps the owner FLTK gave it, the window it came from.
     hints.dialog = IsDialog(*state.form);
-    hints.owner = hints.dialog ? MainXid() : 0;
+    // With no owner shown, a modal one keeps the owner FLTK gave it.
+    const std::shared_ptr<FormState> owner = state.owner.lock();
+    hints.owner =
+        hints.dialog && owner != nullptr && owner->window->shown() ? fl_xid(owner->window) : 0;
     AnnounceFrameHints(fl_display, xid, hints);
-    if (state.form == main_form_) {
-      // Shown again, the main window is a new X window: its dialogs follow.
-      for (const auto& [key, other] : States()) {
-        if (other->form != nullptr && IsDialog(*other->form) && other->window->shown()) {
-          SetOwner(fl_display, fl_xid(other->window), xid);
-        }
+    // Shown again, a window is a new X window: its dialogs follow it.
+    for (const auto& [key, other] : States()) {
+      if (other->form != nullptr && other->owner.lock().get() == &state && other->window->shown()) {
+        SetOwner(fl_display, fl_xid(other->window), xid);
       }
     }
   }
+  if (xid != 0 && IsDialog(*state.form)) RaiseAndActivate(fl_display, xid, fl_event_time);
 }
 
 void FltkBackend::Show(Form& form) {
   FormState& state = Realise(form);
   if (state.window->modal() && state.window->shown()) return;  // already up in its own loop
   state.window->clear_modal_states();
+  if (IsDialog(form)) state.owner = OwnerFor(&form);
   MapWindow(state);
   ApplyFocus(state);
 }
@@ -210,6 +217,7 @@ void FltkBackend::ShowModal(Form& form) {
     state->announced_xid = 0;
   }
   state->window->set_modal();
+  if (IsDialog(form)) state->owner = OwnerFor(&form);
   MapWindow(*state);
   ApplyFocus(*state);
   while (state->form != nullptr && state->window->shown()) Fl::wait();
@@ -221,6 +229,7 @@ void FltkBackend::Hide(Form& form) {
   if (state == nullptr) return;
   state->window->hide();  // FLTK lets go of the X window here
   state->announced_xid = 0;
+  state->holder = 0;
 }
 
 void FltkBackend::Destroy(Form& form) {
@@ -308,15 +317,19 @@ void FltkBackend::ApplyFormRect(FormState& state) {
 
 void FltkBackend::ReportMove(FormState& state) {
   if (state.form == nullptr) return;
+  if (!state.window->shown()) return;
   Form& form = *state.form;
-  int left = state.window->x();
-  int top = state.window->y();
-  if (form.border_style != BorderStyle::kNone) {
-    // FLTK has the client area's place; ours is the frame's.
-    int frame_left, frame_top;
-    FrameExtents(fl_display, fl_xid(state.window), frame_left, frame_top);
-    left -= frame_left;
-    top -= frame_top;
+  // Asked of the X server: FLTK's place for the window comes from the
+  // manager's reports, which some compositors give relative to their frame.
+  const Window xid = fl_xid(state.window);
+  Window holder = xid;
+  int left, top;
+  VisiblePosition(
+      ReadWindowReport(fl_display, xid, form.border_style != BorderStyle::kNone, &holder), left,
+      top);
+  if (holder != xid && holder != state.holder) {
+    XSelectInput(fl_display, holder, StructureNotifyMask);
+    state.holder = holder;
   }
   state.position.ReportPixels(form, left, top, dpi_);
 }
@@ -341,15 +354,25 @@ void FltkBackend::BeginMoveDrag(Form& form) {
 int FltkBackend::OnSystemEvent(void* event, void* data) {
   auto* self = static_cast<FltkBackend*>(data);
   const XEvent& x_event = *static_cast<const XEvent*>(event);
-  if (x_event.type == MapNotify || x_event.type == UnmapNotify) {
-    // The window manager may take a shown window off the screen (another
-    // workspace) and put it back; our own hiding is already in the model.
+  if (x_event.type == MapNotify || x_event.type == UnmapNotify || x_event.type == ConfigureNotify ||
+      x_event.type == ReparentNotify) {
     for (const auto& [key, state] : States()) {
-      if (state->form != nullptr && state->window->shown() &&
-          fl_xid(state->window) == x_event.xany.window) {
+      if (state->form == nullptr || !state->window->shown()) continue;
+      const bool moved = x_event.type == ConfigureNotify || x_event.type == ReparentNotify;
+      const bool ours = fl_xid(state->window) == x_event.xany.window;
+      const bool holder = state->holder != 0 && state->holder == x_event.xany.window;
+      if (!ours && !(holder && moved)) continue;
+      if (moved) {
+        // Every move is reported, also one whose report FLTK takes for no
+        // move (a compositor reports the same place in its frame each time)
+        // and one of the manager's window holding ours.
+        self->ReportMove(*state);
+      } else {
+        // The window manager may take a shown window off the screen (another
+        // workspace) and put it back; our own hiding is already in the model.
         state->form->MappedBySystem(x_event.type == MapNotify);
-        break;
       }
+      break;
     }
   }
   if (self->pending_move_ == 0) return 0;
@@ -614,7 +637,8 @@ void FltkBackend::OnTimerFd(FL_SOCKET fd, void* data) {
 
 int FltkBackend::ShowMessage(const std::string& text, const std::string& title,
                              MessageButtons buttons, MessageIcon icon) {
-  return RunMessageBox(text, title, buttons, icon, dpi_);
+  const std::shared_ptr<FormState> owner = OwnerFor(nullptr);
+  return RunMessageBox(text, title, buttons, icon, dpi_, owner ? fl_xid(owner->window) : 0);
 }
 
 std::vector<Rect> FltkBackend::ScreenRects() {

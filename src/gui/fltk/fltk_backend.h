@@ -32,9 +32,8 @@ class FltkBackend : public Backend {
   // what is on the screen (the window title no longer carries the uptime).
   std::function<void(const Form&)> on_painted;
 
-  // The program's main window. Every other window with a title bar is a
-  // dialog of it to the window manager: no minimise or maximise button,
-  // kept above it and with it.
+  // The program's main window: a dialog or message box opened from no
+  // event of ours belongs to it.
   void SetMainForm(const Form& form);
 
   // The FLTK window of a realised form, else null; for tests.
@@ -69,8 +68,9 @@ class FltkBackend : public Backend {
   void ReportMove(FormState& state);
   void UpdateTitle(FormState& state);
   bool IsDialog(const Form& form) const;
-  // The main window's X window while it is shown, else 0.
-  unsigned long MainXid() const;
+  // The shown form a dialog (or, for null, a message box) opened now
+  // belongs to, else null.
+  std::shared_ptr<FormState> OwnerFor(const Form* dialog) const;
   static void OnWindowClose(Fl_Widget* window, void* data);
   static void Arm(TimerState& state, int interval_ms);
   static void OnTimerFd(int fd, void* data);

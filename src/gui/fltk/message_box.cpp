@@ -241,12 +241,14 @@ std::unique_ptr<Dialog> Build(const Layout& layout, const std::string& title, bo
 }
 
 // Shows the dialog and waits for its answer.
-int Run(Dialog& dialog) {
+int Run(Dialog& dialog, Window owner) {
   dialog.show();
   FrameHints hints;
   hints.close_button = dialog.ok_only();
-  hints.dialog = true;  // its owner is the window it came from, as FLTK set it
+  hints.dialog = true;
+  hints.owner = owner;
   AnnounceFrameHints(fl_display, fl_xid(&dialog), hints);
+  RaiseAndActivate(fl_display, fl_xid(&dialog), fl_event_time);
   dialog.buttons.front()->take_focus();
   while (dialog.shown()) Fl::wait();
   return dialog.answer;
@@ -255,10 +257,10 @@ int Run(Dialog& dialog) {
 }  // namespace
 
 int RunMessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-                  MessageIcon icon, double dpi) {
+                  MessageIcon icon, double dpi, unsigned long owner) {
   const Layout layout = LayOut(text, buttons, icon, dpi);
   const std::unique_ptr<Dialog> dialog = Build(layout, title, buttons == MessageButtons::kOk);
-  return Run(*dialog);
+  return Run(*dialog, owner);
 }
 
 }  // namespace kestrova::gui::fltk

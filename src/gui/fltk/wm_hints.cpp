@@ -91,6 +91,13 @@ void AnnounceFrameHints(Display* display, Window window, const FrameHints& hints
   }
 }
 
+void RaiseAndActivate(Display* display, Window window, Time user_time) {
+  XRaiseWindow(display, window);
+  SendToRoot(display, window, "_NET_ACTIVE_WINDOW", kSourceApplication,
+             static_cast<long>(user_time), 0, 0, 0);
+  XFlush(display);
+}
+
 void SetKeepAbove(Display* display, Window window, bool above) {
   ChangeState(display, window, above, "_NET_WM_STATE_ABOVE");
   XFlush(display);
@@ -110,8 +117,9 @@ void CancelManagerMove(Display* display, Window window) {
   XFlush(display);
 }
 
-void FrameExtents(Display* display, Window window, int& left, int& top) {
+bool FrameExtents(Display* display, Window window, int& left, int& top) {
   left = top = 0;
+  bool declared = false;
   Atom type;
   int format;
   unsigned long count, remaining;
@@ -123,9 +131,42 @@ void FrameExtents(Display* display, Window window, int& left, int& top) {
       const long* extents = reinterpret_cast<const long*>(data);  // left, right, top, bottom
       left = static_cast<int>(extents[0]);
       top = static_cast<int>(extents[2]);
+      declared = true;
     }
     XFree(data);
   }
+  return declared;
+}
+
+WindowReport ReadWindowReport(Display* display, Window window, bool framed, Window* holder_out) {
+  WindowReport report;
+  report.framed = framed;
+  const Window root = DefaultRootWindow(display);
+  Window child;
+  XTranslateCoordinates(display, window, root, 0, 0, &report.client_left, &report.client_top,
+                        &child);
+  report.extents_declared = FrameExtents(display, window, report.extent_left, report.extent_top);
+  // The root's child that holds ours, if another window does.
+  Window holder = window;
+  for (;;) {
+    Window parent_root, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, holder, &parent_root, &parent, &children, &count)) break;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) break;
+    holder = parent;
+  }
+  if (holder_out != nullptr) *holder_out = holder;
+  if (holder != window) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, holder, &attributes)) {
+      report.reparented = true;
+      report.holder_left = attributes.x + attributes.border_width;
+      report.holder_top = attributes.y + attributes.border_width;
+    }
+  }
+  return report;
 }
 
 std::vector<std::string> NetWmState(Display* display, Window window) {

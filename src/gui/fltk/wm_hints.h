@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/placement.h"
+
 namespace kestrova::gui::fltk {
 
 struct FrameHints {
@@ -35,6 +37,13 @@ void SetMotifHints(Display* display, Window window, const FrameHints& hints);
 // already managed: the manager keeps it above its owner and with it.
 void SetOwner(Display* display, Window window, Window owner);
 
+// Raises a window the program just mapped above its owner and asks the
+// manager to give it the focus, as a dialog the user opened at `user_time`
+// (the X time of the event that opened it). A manager that stacks new
+// windows by its own rules may otherwise leave it below the window it came
+// from.
+void RaiseAndActivate(Display* display, Window window, Time user_time);
+
 // Puts a managed window into or out of the band above ordinary windows.
 void SetKeepAbove(Display* display, Window window, bool above);
 
@@ -47,9 +56,15 @@ void BeginManagerMove(Display* display, Window window, int root_x, int root_y);
 // window with the mouse until the next click.
 void CancelManagerMove(Display* display, Window window);
 
-// The manager's frame around the window: left and top thickness in pixels,
-// 0 when it does not say.
-void FrameExtents(Display* display, Window window, int& left, int& top);
+// The manager's frame around the window: left and top thickness in pixels.
+// False, with both 0, when it does not say.
+bool FrameExtents(Display* display, Window window, int& left, int& top);
+
+// What the X server says about where `window` stands (see WindowReport);
+// `framed` is whether it asked for a frame. `holder`, when given, gets the
+// manager's window holding ours (the root's child), or `window` itself.
+WindowReport ReadWindowReport(Display* display, Window window, bool framed,
+                              Window* holder = nullptr);
 
 // The atom names in the window's _NET_WM_STATE, for tests.
 std::vector<std::string> NetWmState(Display* display, Window window);

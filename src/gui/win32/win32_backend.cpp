@@ -436,6 +436,10 @@ FormState& Win32Backend::Realise(Form& form) {
   state.backend = this;
   state.form = &form;
   StylesFor(form, state.style, state.ex_style);
+  // In the band from the start, as a setting restored before the window
+  // exists asks: Wine puts a window that owns a popup (its tooltip window)
+  // after that popup when asked for the band later, and leaves it out of it.
+  if (form.top_most()) state.ex_style |= WS_EX_TOPMOST;
 
   int x = CW_USEDEFAULT;
   int y = CW_USEDEFAULT;
@@ -489,7 +493,6 @@ FormState& Win32Backend::Realise(Form& form) {
   SetWindowPos(window, nullptr, 0, 0, exact.cx, exact.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   state.moving_from_code = false;
-  if (form.top_most()) FormChanged(form, Property::kTopMost);
   return state;
 }
 
@@ -499,6 +502,7 @@ void Win32Backend::UpdateTitle(FormState& state) {
 
 void Win32Backend::Show(Form& form) {
   FormState& state = Realise(form);
+  OwnByOpener(state);
   if (IsWindowVisible(state.window)) {
     SetForegroundWindow(state.window);  // brought to the front, as a second opening
     return;
@@ -508,9 +512,28 @@ void Win32Backend::Show(Form& form) {
   if (!state.position.known()) ReportMove(state);  // where the system placed it
 }
 
+void Win32Backend::OwnByOpener(FormState& state) {
+  if (state.form->role != WindowRole::kDialog) return;
+  // Owned by the window it was opened from: kept above that one, and like
+  // our hidden window (its owner till then) it keeps it off the taskbar.
+  HWND opener = OpenerWindow();
+  if (opener != nullptr && opener != state.window) {
+    SetWindowLongPtrW(state.window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(opener));
+  }
+}
+
+HWND Win32Backend::OpenerWindow() const {
+  const Form* opener = OpeningForm();
+  const FormState* state = opener != nullptr ? StateOf(*opener) : nullptr;
+  return state != nullptr && state->window != nullptr && IsWindowVisible(state->window)
+             ? state->window
+             : nullptr;
+}
+
 void Win32Backend::ShowModal(Form& form) {
   FormState& realised = Realise(form);
   const std::shared_ptr<FormState> state = forms_[realised.window];
+  OwnByOpener(*state);
   if (!state->modal) BeginModal(*state);
   ApplyFocus(*state);
   ShowWindow(state->window, SW_SHOW);
@@ -584,8 +607,7 @@ void Win32Backend::FormChanged(Form& form, Property property) {
       ApplyFormRect(*state);
       break;
     case Property::kTopMost:
-      SetWindowPos(state->window, form.top_most() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+      ApplyTopMost(*state);
       break;
     case Property::kFocus:
       ApplyFocus(*state);
@@ -601,6 +623,11 @@ void Win32Backend::ApplyFocus(FormState& state) {
   // An inactive window takes it when it is activated (WM_ACTIVATE).
   state.focus = handle;
   if (handle != nullptr && GetActiveWindow() == state.window) SetFocus(handle);
+}
+
+void Win32Backend::ApplyTopMost(FormState& state) {
+  SetWindowPos(state.window, state.form->top_most() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 void Win32Backend::ApplyFormRect(FormState& state) {
@@ -943,8 +970,10 @@ HWND Win32Backend::ActiveFormWindow() const {
 
 int Win32Backend::ShowMessage(const std::string& text, const std::string& title,
                               MessageButtons buttons, MessageIcon icon) {
-  // Modal to the whole program, as every window waits for the answer.
-  HWND owner = ActiveFormWindow();
+  // Owned by the window whose event asked; modal to the whole program, as
+  // every window waits for the answer.
+  HWND owner = OpenerWindow();
+  if (owner == nullptr) owner = ActiveFormWindow();
   FormState waiting;
   waiting.window = owner;
   BeginModal(waiting);

@@ -76,6 +76,10 @@ class Win32Backend : public Backend {
   // Gives the form's focused control the keyboard focus, now if the window
   // is active, else when it is activated.
   void ApplyFocus(FormState& state);
+
+  // Puts the window into the band above ordinary windows, or out of it, as
+  // its form says.
+  void ApplyTopMost(FormState& state);
   void ApplyDpi(FormState& state, int dpi, const RECT* suggested);
   void ReportMove(FormState& state);
   void UpdateTitle(FormState& state);
@@ -95,6 +99,10 @@ class Win32Backend : public Backend {
   void ReportPainted(HWND window);
   // Our active form's window, if one is active.
   HWND ActiveFormWindow() const;
+  // The shown window of the form whose event is being handled, else null.
+  HWND OpenerWindow() const;
+  // A dialog becomes owned by the window it is opened from (OpenerWindow).
+  void OwnByOpener(FormState& state);
 
   int forced_dpi_;
   int desktop_dpi_;  // twips of the desktop's coordinates are counted at this dpi

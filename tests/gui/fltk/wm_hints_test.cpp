@@ -162,10 +162,12 @@ bool Viewable(const Form& form) {
          attributes.map_state == IsViewable;
 }
 
-// The Options and Statistics windows are the display's dialogs to the
-// manager: of the dialog type, owned by the display's window (whichever X
-// window it has now), and minimised and brought back with it, never apart.
-TEST_F(WmHintsTest, TitledWindowsAreDialogsOfTheMainWindow) {
+// A top-level window is the manager's own to place and minimise: no owner,
+// not a dialog, in the taskbar, and minimising it leaves the display shown.
+// A dialog (Statistics, a message box) belongs to the window whose event
+// opened it, whichever window is the main one. (Minimising Statistics is
+// tried on the real program, tests/e2e/stacking_steps.sh.)
+TEST_F(WmHintsTest, TopLevelWindowsStandAloneAndDialogsBelongToTheirOpener) {
   Form display("frmMain");
   display.border_style = BorderStyle::kNone;
   display.show_in_taskbar = false;
@@ -178,43 +180,68 @@ TEST_F(WmHintsTest, TitledWindowsAreDialogsOfTheMainWindow) {
   ShowAndWait(options);
 
   EXPECT_TRUE(WindowType(display).empty());
-  EXPECT_EQ(WindowType(options), (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
-  EXPECT_EQ(OwnerOf(options), XidOf(display));
-  EXPECT_FALSE(Has(AllowedActions(options), "_NET_WM_ACTION_MAXIMIZE_HORZ"));
-
-  // Hidden (invisible mode) and shown again, the display is a new X window.
-  display.Hide();
-  Pump();
-  ShowAndWait(display);
-  EXPECT_TRUE(PumpUntil([&] { return OwnerOf(options) == XidOf(display); }));
+  for (const std::string& type : WindowType(options)) EXPECT_EQ(type, "_NET_WM_WINDOW_TYPE_NORMAL");
+  EXPECT_EQ(OwnerOf(options), 0u);
+  EXPECT_FALSE(Has(State(options), "_NET_WM_STATE_SKIP_TASKBAR"));
 
   Xdotool("windowminimize --sync " + std::to_string(XidOf(options)));
-  Pump();
+  Pump(0.3);
+  EXPECT_FALSE(Viewable(options));
+  EXPECT_TRUE(Viewable(display));
   ASSERT_EQ(std::system(("wmctrl -i -a " + std::to_string(XidOf(options))).c_str()), 0);
-  EXPECT_TRUE(PumpUntil([&] { return Viewable(options) && Viewable(display); }));
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(options); }));
 
-  // A modal window keeps the same manners.
+  // Opened by a button of the Options window, as Show Stats does, and a box
+  // opened by a button of the Statistics window.
   Form stats("frmStats");
   stats.border_style = BorderStyle::kFixedDialog;
   stats.show_in_taskbar = false;
+  stats.role = WindowRole::kDialog;
   stats.SetClientSize(2910, 4380);
-  struct ModalProbe {
-    Form* form;
-    std::vector<std::string> type;
-    Window owner = 0;
-  } probe{&stats, {}, 0};
+  Control& show_stats = options.AddControl(ControlKind::kCommandButton, "cmdStats",
+                                           {150, 150, 1200, 375}, "Show Stats");
+  show_stats.on_click = [&] { stats.ShowModal(); };
+  Control& ask =
+      stats.AddControl(ControlKind::kCommandButton, "cmdAsk", {150, 150, 1200, 375}, "Ask");
+  ask.on_click = [&] { ShowMessage("Sure?", "Confirm", MessageButtons::kOk); };
+
+  struct Seen {
+    Form* stats = nullptr;
+    Control* ask = nullptr;
+    std::vector<std::string> stats_type;
+    Window stats_xid = 0;
+    Window stats_owner = 0;
+    Window box_owner = 0;
+  } seen;
+  seen.stats = &stats;
+  seen.ask = &ask;
+  // Once Statistics is up: what it is, then its box, answered once read.
   Fl::add_timeout(
-      0.3,
+      0.5,
       [](void* data) {
-        auto& seen = *static_cast<ModalProbe*>(data);
-        seen.type = WindowType(*seen.form);
-        seen.owner = OwnerOf(*seen.form);
-        seen.form->Hide();
+        auto& seen = *static_cast<Seen*>(data);
+        seen.stats_type = WindowType(*seen.stats);
+        seen.stats_owner = OwnerOf(*seen.stats);
+        seen.stats_xid = XidOf(*seen.stats);
+        Fl::add_timeout(
+            0.5,
+            [](void* data) {
+              auto& seen = *static_cast<Seen*>(data);
+              if (Fl_Window* box = Fl::modal(); box != nullptr && box->label() != nullptr &&
+                                                std::string(box->label()) == "Confirm") {
+                XGetTransientForHint(fl_display, fl_xid(box), &seen.box_owner);
+                box->hide();
+              }
+            },
+            data);
+        seen.ask->Click();  // returns once the box is answered
+        seen.stats->Hide();
       },
-      &probe);
-  stats.ShowModal();
-  EXPECT_EQ(probe.type, (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
-  EXPECT_EQ(probe.owner, XidOf(display));
+      &seen);
+  show_stats.Click();
+  EXPECT_EQ(seen.stats_type, (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
+  EXPECT_EQ(seen.stats_owner, XidOf(options));
+  EXPECT_EQ(seen.box_owner, seen.stats_xid);
 }
 
 TEST_F(WmHintsTest, EveryWindowCarriesTheProgramIcon) {

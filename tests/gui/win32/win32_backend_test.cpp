@@ -286,8 +286,12 @@ TEST_F(Win32BackendTest, ModelChangesReachTheWindows) {
   display.border_style = BorderStyle::kNone;
   display.show_in_taskbar = false;
   display.SetClientSize(1185, 255);
+  display.SetTopMost(true);  // a restored setting: before the window exists
   ShowAndWait(display);
   HWND top = Win32Backend::WindowOf(display);
+  EXPECT_NE(ExStyle(top) & WS_EX_TOPMOST, 0);
+  display.SetTopMost(false);
+  EXPECT_EQ(ExStyle(top) & WS_EX_TOPMOST, 0);
   display.SetTopMost(true);
   EXPECT_NE(ExStyle(top) & WS_EX_TOPMOST, 0);
   display.SetTopMost(false);
@@ -427,21 +431,29 @@ TEST_F(Win32BackendTest, AModalFormHoldsTheOthersUntilItGoes) {
   ShowAndWait(owner.form);
   Form dialog("frmDialog");
   dialog.border_style = BorderStyle::kFixedDialog;
+  dialog.role = WindowRole::kDialog;
   dialog.SetClientSize(3000, 1500);
   Control& ok =
       dialog.AddControl(ControlKind::kCommandButton, "cmdOK", {150, 150, 1000, 375}, "OK");
   ok.on_click = [&] { dialog.Hide(); };
   bool owner_enabled_meanwhile = true;
+  HWND dialog_owner = nullptr;
   Timer& timer = owner.form.AddTimer();
   timer.on_tick = [&] {
     timer.SetEnabled(false);
     owner_enabled_meanwhile = IsWindowEnabled(Win32Backend::WindowOf(owner.form));
+    dialog_owner = GetWindow(Win32Backend::WindowOf(dialog), GW_OWNER);
     PostMessageW(Win32Backend::HandleOf(ok), BM_CLICK, 0, 0);
   };
   timer.SetInterval(50);
   timer.SetEnabled(true);
-  dialog.ShowModal();  // returns once OK hid it
+  // Opened by a button of the other form, it belongs to that form.
+  Control& open =
+      owner.form.AddControl(ControlKind::kCommandButton, "cmdOpen", {150, 2700, 1000, 375}, "Open");
+  open.on_click = [&] { dialog.ShowModal(); };
+  open.Click();  // returns once OK hid the dialog
   EXPECT_FALSE(owner_enabled_meanwhile);
+  EXPECT_EQ(dialog_owner, Win32Backend::WindowOf(owner.form));
   EXPECT_TRUE(IsWindowEnabled(Win32Backend::WindowOf(owner.form)));
   EXPECT_FALSE(IsWindowVisible(Win32Backend::WindowOf(dialog)));
 }
