@@ -2,10 +2,10 @@
 // CPU time per write (Google Benchmark's CPU column) and the bytes it sends
 // toward the disk (bytes_written, from /proc/self/io), against the exit's
 // whole-file write for comparison, and the times it waits (voluntary
-// context switches: each one a wake-up of the idle program). The minute's record is measured with the
-// boot's line inside one 512-byte sector (one write) and across a sector
-// boundary (the boot file's write first, then the log's). Run it on a disk,
-// not a memory file system: the folder is made in the current folder.
+// context switches: each one a wake-up of the idle program). The minute's record is measured with
+// the boot's line inside one 512-byte sector (one write) and across a sector boundary (the boot
+// file's write first, then the log's). Run it on a disk, not a memory file system: the folder is
+// made in the current folder.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
