@@ -322,15 +322,19 @@ void FltkBackend::ReportMove(FormState& state) {
   // Asked of the X server: FLTK's place for the window comes from the
   // manager's reports, which some compositors give relative to their frame.
   const Window xid = fl_xid(state.window);
+  const bool framed = form.border_style != BorderStyle::kNone;
   Window holder = xid;
-  int left, top;
-  VisiblePosition(
-      ReadWindowReport(fl_display, xid, form.border_style != BorderStyle::kNone, &holder), left,
-      top);
+  WindowReport report = ReadWindowReport(fl_display, xid, framed, &holder);
   if (holder != xid && holder != state.holder) {
     XSelectInput(fl_display, holder, StructureNotifyMask);
     state.holder = holder;
+    // The manager may have moved its new holder before we listened to it
+    // (openbox places it just after taking our window in): asked again, the
+    // server's answer comes after the selection, so no move goes unseen.
+    report = ReadWindowReport(fl_display, xid, framed, &holder);
   }
+  int left, top;
+  VisiblePosition(report, left, top);
   state.position.ReportPixels(form, left, top, dpi_);
 }
 
