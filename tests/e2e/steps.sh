@@ -172,6 +172,9 @@ focus_display() {
     click_in "$main" 20 8
   fi
   wait_until 5 is_active "$main" || fail "the display did not take the focus"
+  # Wine hands the focus to its window a moment after the window manager
+  # shows it active; a key pressed in between is lost.
+  [ -z "${focus_by_switcher:-}" ] || sleep 0.5
 }
 
 wait_display_size() {
@@ -187,6 +190,13 @@ keyboard_opens_options() {
     focus_display
     [ "$key" = Return ] && screenshot display-focus "$main"
     press "$key"
+    # Wine, started anew after another program's run, may still drop the
+    # first key it is given while showing the display active; the key is
+    # given again once.
+    if [ -n "${focus_by_switcher:-}" ] && ! wait_until 3 has_window_matching "^Kestrova Options\$"; then
+      focus_display
+      press "$key"
+    fi
     options=$(wait_window_named "Kestrova Options")
     wait_until 5 is_active "$options" || fail "the Options window did not take the focus"
     press Escape
