@@ -5,6 +5,10 @@
 #       last one ending before this boot.
 #   write_settings FOLDER KEEP_LOG            the settings file: Keep Log File
 #       KEEP_LOG (0 or 1), not on top, medium size, periods 7 and 30.
+#   start_bench_work NAME SOURCE              a private folder $work (with a
+#       runtime folder) holding $program, SOURCE's copy beside a full log;
+#       at exit the process $app_pid is ended, the X server stopped and the
+#       folder removed.
 
 copy_program_with_full_log() {
   local source=$1 folder=$2 boot start i
@@ -22,4 +26,23 @@ copy_program_with_full_log() {
 write_settings() {
   printf ' 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n %s \r\n 0 \r\n 7 \r\n 30 \r\n' "$2" \
     >"$1/Kestrova.ini"
+}
+
+start_bench_work() {
+  work=$(mktemp -d "/tmp/$1.XXXXXX")
+  app_pid=""
+  trap stop_bench_work EXIT
+  mkdir -p "$work/runtime"
+  chmod 700 "$work/runtime"
+  program=$work/program/kestrova
+  copy_program_with_full_log "$2" "$work/program"
+}
+
+stop_bench_work() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    { wait "$app_pid"; } 2>/dev/null || true
+  fi
+  stop_x_server
+  rm -rf "$work"
 }

@@ -24,22 +24,7 @@ starts=10
 source "$(dirname "$0")/../tests/support/x_server.sh"
 source "$(dirname "$0")/full_log_program.sh"
 source "$(dirname "$0")/process_cost.sh"
-work=$(mktemp -d /tmp/kestrova-bench.XXXXXX)
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then
-    kill "$app_pid" 2>/dev/null || true
-    { wait "$app_pid"; } 2>/dev/null || true
-  fi
-  stop_x_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
-program=$work/program/kestrova
-copy_program_with_full_log "$program_source" "$work/program"
+start_bench_work kestrova-bench "$program_source"
 settings() { write_settings "$work/program" "$1"; }  # keep log
 
 start_x_server "$work"

@@ -29,22 +29,7 @@ source "$(dirname "$0")/../tests/support/x_server.sh"
 source "$(dirname "$0")/process_cost.sh"
 source "$(dirname "$0")/full_log_program.sh"
 
-work=$(mktemp -d /tmp/kestrova-idle-bench.XXXXXX)
-client_pid=""
-cleanup() {
-  if [ -n "$client_pid" ]; then
-    kill "$client_pid" 2>/dev/null || true
-    { wait "$client_pid"; } 2>/dev/null || true
-  fi
-  stop_x_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
-program=$work/program/kestrova
-copy_program_with_full_log "$program_source" "$work/program"
+start_bench_work kestrova-idle-bench "$program_source"
 write_settings "$work/program" 1  # Keep Log File on, as a user leaves it
 
 start_x_server "$work"
@@ -55,29 +40,29 @@ printf 'each part: wake-ups (voluntary context switches), CPU ms (user + system)
 printf '           and in brackets the ms its threads ran (finer than the CPU ticks)\n'
 printf '%-28s %24s %24s %24s %24s\n' "" "client" "X server" "window manager" "sum"
 
-# Measures the client already started as $client_pid, then ends it.
+# Measures the client already started as $app_pid, then ends it.
 measure() {
   local name=$1
   sleep "$settle"
-  kill -0 "$client_pid" || {
+  kill -0 "$app_pid" || {
     echo "$name ended early" >&2
     exit 1
   }
-  measure_cost "$name" 28 "$seconds" "$client_pid" "$x_server_pid" "$window_manager_pid"
-  kill "$client_pid"
-  { wait "$client_pid"; } 2>/dev/null || true
-  client_pid=""
+  measure_cost "$name" 28 "$seconds" "$app_pid" "$x_server_pid" "$window_manager_pid"
+  kill "$app_pid"
+  { wait "$app_pid"; } 2>/dev/null || true
+  app_pid=""
   sleep 1
 }
 
 XDG_RUNTIME_DIR="$work/runtime" "$program" &
-client_pid=$!
+app_pid=$!
 measure "Kestrova, shown"
 
 XDG_RUNTIME_DIR="$work/runtime" "$program" /i &
-client_pid=$!
+app_pid=$!
 measure "Kestrova, invisible (/i)"
 
 xclock -digital -update 1 2>/dev/null &
-client_pid=$!
+app_pid=$!
 measure "xclock -digital -update 1"
