@@ -27,6 +27,10 @@ source "$(dirname "$0")/process_cost.sh"
 start_bench_work kestrova-bench "$program_source"
 settings() { write_settings "$work/program" "$1"; }  # keep log
 
+# A desktop's X server has clients all day long; alone with ours, Xvfb would
+# set itself up anew each time a start ends, a cost that no start on a
+# desktop pays (about 2 ms of the next start's connection).
+x_server_options=(-noreset)
 start_x_server "$work"
 
 echo "Kestrova under Xvfb on $(nproc) cores, log of $(wc -l <"$work/program/Kestrova.log") records"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/fltk/atom_cache.h"
 #include "gui/fltk/fltk_backend.h"
 #include "gui/gui.h"
 #include "stats/scan_batch.h"
@@ -99,6 +100,9 @@ void WaitForFirstPaint(kestrova::gui::fltk::FltkBackend& backend,
   clock_gettime(CLOCK_MONOTONIC, &start);
   for (double waited = 0; !painted && waited < 0.5;) {
     Fl::wait(0.5 - waited);
+    // Fl::wait paints only before it sleeps again, until the next event;
+    // painting now lets the log's scan start right after the first paint.
+    Fl::flush();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     waited = static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9;
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
                       '\n');
     return 1;
   }
+  kestrova::gui::fltk::CacheAtoms(display_connection);
   fl_open_display(display_connection);
   static kestrova::gui::fltk::FltkBackend backend;
   kestrova::gui::SetBackend(&backend);

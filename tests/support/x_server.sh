@@ -2,8 +2,9 @@
 # server. Xvfb picks a free display itself and writes its number to us
 # (-displayfd), so runs side by side never race for a display. Sourced:
 #   start_x_server FOLDER [SCREEN]  Xvfb at 96 dpi (SCREEN default
-#       1024x768x24), FOLDER holding its notes; exports DISPLAY once it
-#       answers. Sets x_server_pid.
+#       1024x768x24), FOLDER holding its notes, with the options in the
+#       array x_server_options if set; exports DISPLAY once it answers.
+#       Sets x_server_pid.
 #   start_window_manager FOLDER     openbox on it, with its settings in
 #       FOLDER; returns once it manages windows. Sets window_manager_pid.
 #   start_wayland_desktop FOLDER    in place of a window manager: a nested
@@ -33,7 +34,8 @@ x_server_poll() {
 start_x_server() {
   local folder=$1 screen=${2:-1024x768x24}
   rm -f "$folder/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -dpi 96 -nolisten tcp 3>"$folder/display" \
+  Xvfb -displayfd 3 -screen 0 "$screen" -dpi 96 -nolisten tcp ${x_server_options[@]+"${x_server_options[@]}"} \
+    3>"$folder/display" \
     >/dev/null 2>&1 &
   x_server_pid=$!
   x_server_poll test -s "$folder/display" || { echo "Xvfb did not start" >&2; return 1; }

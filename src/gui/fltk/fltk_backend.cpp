@@ -443,8 +443,11 @@ void FltkBackend::RealiseControl(Control& control) {
   widget->user_data(&control);
   control.native = widget;
   parent->add(widget);
+  // The font first: placing a caption opens the face it is measured in,
+  // and each face opened at a size the control never shows would stay
+  // loaded for nothing.
   for (Property property :
-       {Property::kRect, Property::kText, Property::kValue, Property::kFont, Property::kColor,
+       {Property::kFont, Property::kText, Property::kRect, Property::kValue, Property::kColor,
         Property::kTooltip, Property::kVisible, Property::kEnabled, Property::kChart}) {
     ApplyControl(control, property);
   }
