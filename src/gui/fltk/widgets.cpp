@@ -4,6 +4,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -82,8 +83,35 @@ bool LabelWidget::TakesFocus() const {
   return control != nullptr && control->takes_focus();
 }
 
+bool LabelWidget::DrawTextDirectly() {
+  auto* form_window = dynamic_cast<FormWindow*>(window());
+  WindowText* text = form_window != nullptr ? form_window->window_text() : nullptr;
+  const char* caption = label();
+  // One plain line at the top, as the toolkit would place it; anything
+  // else (an access key, several lines, a greyed caption) is the toolkit's.
+  const Fl_Align placed = align() & ~(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+  if (text == nullptr || caption == nullptr || *caption == '\0' || !active_r() ||
+      labeltype() != kPlainLabel || box() != FL_NO_BOX || placed != FL_ALIGN_TOP ||
+      std::strpbrk(caption, "\n&") != nullptr) {
+    return false;
+  }
+  fl_font(labelfont(), labelsize());
+  fl_color(labelcolor());
+  const int length = static_cast<int>(std::strlen(caption));
+  const int width = static_cast<int>(fl_width(caption, length) + .5);
+  // The toolkit keeps a caption set to one side 3 pixels off the edge.
+  int box_left = x();
+  int box_width = w();
+  if (box_width > 11 && (align() & FL_ALIGN_LEFT)) {
+    box_left += 3;
+    box_width -= 6;
+  }
+  const int left = (align() & FL_ALIGN_LEFT) ? box_left : box_left + (box_width - width) / 2;
+  return text->Draw(caption, length, left, y() + fl_height() - fl_descent());
+}
+
 void LabelWidget::draw() {
-  Fl_Box::draw();
+  if (!DrawTextDirectly()) Fl_Box::draw();
   if (Fl::focus() != this) return;
   int text_w = 0, text_h = 0;
   measure_label(text_w, text_h);
@@ -159,6 +187,14 @@ void FrameWidget::draw() {
 FormWindow::FormWindow(int w, int h) : Fl_Double_Window(w, h) {
   resizable(nullptr);  // fixed size; controls keep their place
   end();
+}
+
+// The toolkit's destructor hides the window too, but no longer through ours.
+FormWindow::~FormWindow() { window_text_.Release(); }
+
+void FormWindow::hide() {
+  window_text_.Release();
+  Fl_Double_Window::hide();
 }
 
 void FormWindow::resize(int x, int y, int w, int h) {

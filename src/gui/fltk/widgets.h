@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "gui/fltk/window_text.h"
 #include "gui/gui.h"
 
 namespace kestrova::gui::fltk {
@@ -42,6 +43,9 @@ class LabelWidget : public Fl_Box {
 
  private:
   bool TakesFocus() const;
+  // The one-line text of a window drawn straight to the screen, drawn
+  // through the window's own context; false where the toolkit must draw it.
+  bool DrawTextDirectly();
 };
 
 // Command button, check box and option button: only the left button works
@@ -73,6 +77,8 @@ class FrameWidget : public Fl_Group {
 class FormWindow : public Fl_Double_Window {
  public:
   FormWindow(int w, int h);
+  ~FormWindow() override;
+  void hide() override;
   void resize(int x, int y, int w, int h) override;
   int handle(int event) override;
   using Fl_Double_Window::force_position;  // a position set by code must be kept
@@ -85,6 +91,9 @@ class FormWindow : public Fl_Double_Window {
   // window that repaints only a line of text each second, where the back
   // buffer's copy to the screen would cost the X server more than the text.
   void set_single_buffered() { single_buffered_ = true; }
+  // Where the window's one-line labels are drawn: only for a window drawn
+  // straight to the screen, else null.
+  WindowText* window_text() { return single_buffered_ ? &window_text_ : nullptr; }
 
   std::function<void()> on_moved;
   std::function<void()> on_painted;
@@ -101,6 +110,7 @@ class FormWindow : public Fl_Double_Window {
  private:
   bool resizing_from_code_ = false;
   bool single_buffered_ = false;
+  WindowText window_text_;
 };
 
 }  // namespace kestrova::gui::fltk

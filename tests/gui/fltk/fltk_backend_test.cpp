@@ -301,6 +301,49 @@ TEST_F(FltkBackendTest, TheBorderlessDisplayRepaintsItsTextInPlace) {
   EXPECT_GT(TextPixels(*FltkBackend::WindowOf(form)), 20);
 }
 
+// The window's pixels as they stand on screen, background and text.
+std::vector<uchar> WindowPixels(Fl_Window& window) {
+  Fl::flush();
+  window.make_current();
+  uchar* pixels = fl_read_image(nullptr, 0, 0, window.w(), window.h());
+  std::vector<uchar> copy(pixels, pixels + 3 * window.w() * window.h());
+  delete[] pixels;
+  return copy;
+}
+
+// The borderless display draws its text through a context of its own; the
+// text must stand exactly where the toolkit puts it in any other window.
+TEST_F(FltkBackendTest, TheBorderlessDisplayDrawsItsTextAsTheToolkitDoes) {
+  struct Case {
+    const char* what;
+    Alignment alignment;
+    double points;
+  };
+  const Case cases[] = {
+      {"left, medium", Alignment::kLeft, 9.75},
+      {"left, small", Alignment::kLeft, 6},
+      {"centred, large", Alignment::kCenter, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uchar> pixels[2];
+    for (const BorderStyle border : {BorderStyle::kNone, BorderStyle::kFixedSingle}) {
+      Form form("frmText");
+      form.border_style = border;
+      form.SetClientSize(1185, 255);
+      Control& label = form.AddControl(ControlKind::kLabel, "Label1", {10, 10, 1160, 255}, "");
+      label.SetAlignment(c.alignment);
+      label.SetFont({"MS Sans Serif", c.points, true, false});
+      label.SetForeColor({0, 0, 64});
+      label.SetText("01:23:45:67");
+      ShowAndWait(form);
+      pixels[border == BorderStyle::kNone ? 0 : 1] = WindowPixels(*FltkBackend::WindowOf(form));
+    }
+    ASSERT_FALSE(pixels[0].empty());
+    EXPECT_TRUE(pixels[0] == pixels[1]);
+  }
+}
+
 TEST_F(FltkBackendTest, ModelChangesReachTheWidgets) {
   TestForm test;
   ShowAndWait(test.form);
