@@ -5,6 +5,10 @@
 #      Keep Log File on, as a user leaves it),
 #   2. the same program started invisible ("/i"),
 #   3. `xclock -digital -update 1` alone, for comparison,
+#   4. run as root: the invisible program again, its folder on a fresh ext4
+#      with a journal (a loop-mounted image), the file system most desktops
+#      have; a journal-less one makes each minute's synced record wait once
+#      more, for the log's inode,
 # each for three minutes after a few seconds to settle. For each, the
 # wake-ups (voluntary context switches, every thread) and the CPU time
 # (user + system) of the client, the X server and the window manager, and
@@ -31,11 +35,32 @@ source "$(dirname "$0")/full_log_program.sh"
 
 start_bench_work kestrova-idle-bench "$program_source"
 write_settings "$work/program" 1  # Keep Log File on, as a user leaves it
+journaled=""
+# The program ends before its folder's file system is taken away.
+stop_idle_bench() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    { wait "$app_pid"; } 2>/dev/null || true
+    app_pid=""
+  fi
+  [ -z "$journaled" ] || umount "$journaled" 2>/dev/null || true
+  stop_bench_work
+}
+trap stop_idle_bench EXIT
 
 start_x_server "$work"
 start_window_manager "$work"
 
+# Whether the folder's file system keeps a journal (listed in /proc/fs/jbd2).
+file_system_of() {
+  local source
+  source=$(findmnt -no SOURCE -T "$1")
+  printf '%s on %s, %s' "$(findmnt -no FSTYPE -T "$1")" "$source" \
+    "$(ls /proc/fs/jbd2 2>/dev/null | grep -q "^$(basename "$source")-" && echo journaled || echo "no journal")"
+}
+
 printf 'Idle cost over %d s under Xvfb and openbox, on %d cores\n' "$seconds" "$(nproc)"
+printf 'the log on %s\n' "$(file_system_of "$work/program")"
 printf 'each part: wake-ups (voluntary context switches), CPU ms (user + system),\n'
 printf '           and in brackets the ms its threads ran (finer than the CPU ticks)\n'
 printf '%-28s %24s %24s %24s %24s\n' "" "client" "X server" "window manager" "sum"
@@ -66,3 +91,19 @@ measure "Kestrova, invisible (/i)"
 xclock -digital -update 1 2>/dev/null &
 app_pid=$!
 measure "xclock -digital -update 1"
+
+# The same invisible run on a journaled ext4, where the machine lets us make one.
+if [ "$(id -u)" = 0 ] && command -v mkfs.ext4 >/dev/null; then
+  truncate -s 64M "$work/ext4.img"
+  mkdir -p "$work/journaled"
+  if mkfs.ext4 -q -F "$work/ext4.img" && mount -o loop "$work/ext4.img" "$work/journaled"; then
+    journaled=$work/journaled
+    cp -p "$work/program/kestrova" "$work/program/Kestrova.log" "$work/program/Kestrova.ini" \
+      "$journaled/"
+    sync
+    XDG_RUNTIME_DIR="$work/runtime" "$journaled/kestrova" /i &
+    app_pid=$!
+    measure "Kestrova, /i, journaled ext4"
+    printf 'that log on %s\n' "$(file_system_of "$journaled")"
+  fi
+fi
