@@ -9,10 +9,13 @@
 #      with a journal (a loop-mounted image), the file system most desktops
 #      have; a journal-less one makes each minute's synced record wait once
 #      more, for the log's inode,
-# each for three minutes after a few seconds to settle. For each, the
+# each for three minutes once it has settled: the program past its first
+# minute's record (that record is a start's: for a new boot it writes the
+# whole log anew, and a log not seen before has its page read back once),
+# xclock after a few seconds. For each, the
 # wake-ups (voluntary context switches, every thread) and the CPU time
 # (user + system) of the client, the X server and the window manager, and
-# their sums. Not part of the tests: it takes about ten minutes. Run it
+# their sums. Not part of the tests: it takes about seventeen minutes. Run it
 # under the machine's X lock.
 #   bench/idle_bench.sh [build folder, default build]
 set -euo pipefail
@@ -28,6 +31,7 @@ command -v xclock >/dev/null || {
 }
 seconds=${KESTROVA_BENCH_IDLE_SECONDS:-180}
 settle=5
+program_settle=65
 
 source "$(dirname "$0")/../tests/support/x_server.sh"
 source "$(dirname "$0")/process_cost.sh"
@@ -65,10 +69,11 @@ printf 'each part: wake-ups (voluntary context switches), CPU ms (user + system)
 printf '           and in brackets the ms its threads ran (finer than the CPU ticks)\n'
 printf '%-28s %24s %24s %24s %24s\n' "" "client" "X server" "window manager" "sum"
 
-# Measures the client already started as $app_pid, then ends it.
+# Measures the client already started as $app_pid after SETTLE seconds,
+# then ends it.
 measure() {
   local name=$1
-  sleep "$settle"
+  sleep "$2"
   kill -0 "$app_pid" || {
     echo "$name ended early" >&2
     exit 1
@@ -82,15 +87,15 @@ measure() {
 
 XDG_RUNTIME_DIR="$work/runtime" "$program" &
 app_pid=$!
-measure "Kestrova, shown"
+measure "Kestrova, shown" "$program_settle"
 
 XDG_RUNTIME_DIR="$work/runtime" "$program" /i &
 app_pid=$!
-measure "Kestrova, invisible (/i)"
+measure "Kestrova, invisible (/i)" "$program_settle"
 
 xclock -digital -update 1 2>/dev/null &
 app_pid=$!
-measure "xclock -digital -update 1"
+measure "xclock -digital -update 1" "$settle"
 
 # The same invisible run on a journaled ext4, where the machine lets us make one.
 if [ "$(id -u)" = 0 ] && command -v mkfs.ext4 >/dev/null; then
@@ -103,7 +108,7 @@ if [ "$(id -u)" = 0 ] && command -v mkfs.ext4 >/dev/null; then
     sync
     XDG_RUNTIME_DIR="$work/runtime" "$journaled/kestrova" /i &
     app_pid=$!
-    measure "Kestrova, /i, journaled ext4"
+    measure "Kestrova, /i, journaled ext4" "$program_settle"
     printf 'that log on %s\n' "$(file_system_of "$journaled")"
   fi
 fi
