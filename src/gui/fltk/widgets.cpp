@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kestrova::gui::fltk {
 namespace {
@@ -83,18 +84,20 @@ bool LabelWidget::TakesFocus() const {
   return control != nullptr && control->takes_focus();
 }
 
-bool LabelWidget::DrawTextDirectly() {
-  auto* form_window = dynamic_cast<FormWindow*>(window());
-  WindowText* text = form_window != nullptr ? form_window->window_text() : nullptr;
+bool LabelWidget::DrawnDirectly() const {
   const char* caption = label();
   // One plain line at the top, as the toolkit would place it; anything
   // else (an access key, several lines, a greyed caption) is the toolkit's.
   const Fl_Align placed = align() & ~(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
-  if (text == nullptr || caption == nullptr || *caption == '\0' || !active_r() ||
-      labeltype() != kPlainLabel || box() != FL_NO_BOX || placed != FL_ALIGN_TOP ||
-      std::strpbrk(caption, "\n&") != nullptr) {
-    return false;
-  }
+  return caption != nullptr && *caption != '\0' && active_r() && labeltype() == kPlainLabel &&
+         box() == FL_NO_BOX && placed == FL_ALIGN_TOP && std::strpbrk(caption, "\n&") == nullptr;
+}
+
+bool LabelWidget::DrawTextDirectly() {
+  auto* form_window = dynamic_cast<FormWindow*>(window());
+  WindowText* text = form_window != nullptr ? form_window->window_text() : nullptr;
+  if (text == nullptr || !DrawnDirectly()) return false;
+  const char* caption = label();
   fl_font(labelfont(), labelsize());
   fl_color(labelcolor());
   const int length = static_cast<int>(std::strlen(caption));
@@ -212,7 +215,26 @@ int FormWindow::handle(int event) {
   return Fl_Double_Window::handle(event);
 }
 
+bool FormWindow::DrawDirectly() {
+  if (!single_buffered_ || box() != FL_FLAT_BOX ||
+      (Fl::focus() != nullptr && contains(Fl::focus()))) {
+    return false;
+  }
+  std::vector<LabelWidget*> labels;
+  for (int i = 0; i < children(); ++i) {
+    auto* label = dynamic_cast<LabelWidget*>(child(i));
+    if (label == nullptr) return false;
+    if (!label->visible()) continue;
+    if (!label->DrawnDirectly()) return false;
+    labels.push_back(label);
+  }
+  if (!window_text_.Fill(color(), 0, 0, w(), h())) return false;
+  for (LabelWidget* label : labels) label->DrawTextDirectly();
+  return true;
+}
+
 void FormWindow::draw() {
+  if (DrawDirectly()) return;
   Fl_Double_Window::draw();
   if (outline_focus && Fl::focus() != nullptr && contains(Fl::focus())) {
     draw_focus(FL_NO_BOX, 0, 0, w(), h());

@@ -37,15 +37,17 @@ class LabelWidget : public Fl_Box {
  public:
   LabelWidget(int x, int y, int w, int h);
   int handle(int event) override;
+  // Whether its caption is one plain line the window may draw through its
+  // own context (DrawTextDirectly).
+  bool DrawnDirectly() const;
+  // Draws the caption so; false, having drawn nothing, where it cannot.
+  bool DrawTextDirectly();
 
  protected:
   void draw() override;
 
  private:
   bool TakesFocus() const;
-  // The one-line text of a window drawn straight to the screen, drawn
-  // through the window's own context; false where the toolkit must draw it.
-  bool DrawTextDirectly();
 };
 
 // Command button, check box and option button: only the left button works
@@ -108,6 +110,12 @@ class FormWindow : public Fl_Double_Window {
   void draw() override;
 
  private:
+  // A window of plain one-line labels, drawn straight to the screen and
+  // without the focus, paints its background and texts through its own
+  // context (two requests, where the toolkit's way changes its graphics
+  // context three times). False where the toolkit must paint it.
+  bool DrawDirectly();
+
   bool resizing_from_code_ = false;
   bool single_buffered_ = false;
   WindowText window_text_;

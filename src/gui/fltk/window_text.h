@@ -2,6 +2,7 @@
 // its text every second.
 #pragma once
 
+#include <FL/Enumerations.H>
 #include <X11/Xft/Xft.h>
 
 namespace kestrova::gui::fltk {
@@ -23,11 +24,20 @@ class WindowText {
   // the toolkit has no font or window at hand.
   bool Draw(const char* text, int length, int x, int y);
 
+  // Fills the rectangle with `color` through the same context, inside the
+  // toolkit's current clip: with the text, the window's whole paint, and
+  // no change of the toolkit's graphics context to validate. False as
+  // above.
+  bool Fill(Fl_Color color, int x, int y, int w, int h);
+
   // Frees the context; must come while its window still exists (before
   // the window is hidden), as the context's picture goes with it.
   void Release();
 
  private:
+  // The context for the window being drawn, clipped as the toolkit's.
+  bool Begin();
+
   XftDraw* draw_ = nullptr;
   Window window_ = 0;
 };
