@@ -93,10 +93,7 @@ bool LabelWidget::DrawnDirectly() const {
          box() == FL_NO_BOX && placed == FL_ALIGN_TOP && std::strpbrk(caption, "\n&") == nullptr;
 }
 
-bool LabelWidget::DrawTextDirectly() {
-  auto* form_window = dynamic_cast<FormWindow*>(window());
-  WindowText* text = form_window != nullptr ? form_window->window_text() : nullptr;
-  if (text == nullptr || !DrawnDirectly()) return false;
+void LabelWidget::DrawText(WindowText& text) {
   const char* caption = label();
   fl_font(labelfont(), labelsize());
   fl_color(labelcolor());
@@ -110,11 +107,11 @@ bool LabelWidget::DrawTextDirectly() {
     box_width -= 6;
   }
   const int left = (align() & FL_ALIGN_LEFT) ? box_left : box_left + (box_width - width) / 2;
-  return text->Draw(caption, length, left, y() + fl_height() - fl_descent());
+  text.Draw(caption, length, left, y() + fl_height() - fl_descent());
 }
 
 void LabelWidget::draw() {
-  if (!DrawTextDirectly()) Fl_Box::draw();
+  Fl_Box::draw();
   if (Fl::focus() != this) return;
   int text_w = 0, text_h = 0;
   measure_label(text_w, text_h);
@@ -229,7 +226,7 @@ bool FormWindow::DrawDirectly() {
     labels.push_back(label);
   }
   if (!window_text_.Fill(color(), 0, 0, w(), h())) return false;
-  for (LabelWidget* label : labels) label->DrawTextDirectly();
+  for (LabelWidget* label : labels) label->DrawText(window_text_);
   return true;
 }
 

@@ -38,10 +38,10 @@ class LabelWidget : public Fl_Box {
   LabelWidget(int x, int y, int w, int h);
   int handle(int event) override;
   // Whether its caption is one plain line the window may draw through its
-  // own context (DrawTextDirectly).
+  // own context (DrawText).
   bool DrawnDirectly() const;
-  // Draws the caption so; false, having drawn nothing, where it cannot.
-  bool DrawTextDirectly();
+  // Draws the caption through `text`, where the toolkit would put it.
+  void DrawText(WindowText& text);
 
  protected:
   void draw() override;
