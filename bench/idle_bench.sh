@@ -4,19 +4,25 @@
 #   1. the display, shown, alone on the screen (a log of 32,767 records,
 #      Keep Log File on, as a user leaves it),
 #   2. the same program started invisible ("/i"),
-#   3. `xclock -digital -update 1` alone, for comparison,
-#   4. run as root: the invisible program again, its folder on a fresh ext4
-#      with a journal (a loop-mounted image), the file system most desktops
-#      have; a journal-less one makes each minute's synced record wait once
-#      more, for the log's inode,
-# each for three minutes once it has settled: the program past its first
-# minute's record (that record is a start's: for a new boot it writes the
-# whole log anew, and a log not seen before has its page read back once),
-# xclock after a few seconds. For each, the
+#   3. the display shown with Keep Log File off: what the display alone
+#      costs, without the minute's synced record,
+#   4. `xclock -digital -update 1` alone, for comparison,
+#   5. run as root: the program shown and invisible again, its folder on a
+#      fresh ext4 with a journal (a loop-mounted image), the file system most
+#      desktops have; a journal-less one makes each minute's synced record
+#      wait once more, for the log's inode,
+# each for three minutes once it has settled: past the program's first two
+# minute records (a start's one-offs: for a new boot the first writes the
+# whole log anew, and the next reads the new file's last page back once).
+# Each client has an X server and a window manager of its own, started for
+# it, and each is measured at the same age of its server: a young server
+# costs more for the same drawing (measured: its first minute a third more
+# than its second), which would make the order of the runs, or their
+# settling times, decide the comparison. For each, the
 # wake-ups (voluntary context switches, every thread) and the CPU time
 # (user + system) of the client, the X server and the window manager, and
-# their sums. Not part of the tests: it takes about seventeen minutes. Run it
-# under the machine's X lock.
+# their sums. Not part of the tests: it takes about half an hour. Run
+# it under the machine's X lock.
 #   bench/idle_bench.sh [build folder, default build]
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
@@ -30,8 +36,7 @@ command -v xclock >/dev/null || {
   exit 2
 }
 seconds=${KESTROVA_BENCH_IDLE_SECONDS:-180}
-settle=5
-program_settle=65
+settle=125
 
 source "$(dirname "$0")/../tests/support/x_server.sh"
 source "$(dirname "$0")/process_cost.sh"
@@ -52,9 +57,6 @@ stop_idle_bench() {
 }
 trap stop_idle_bench EXIT
 
-start_x_server "$work"
-start_window_manager "$work"
-
 # Whether the folder's file system keeps a journal (listed in /proc/fs/jbd2).
 file_system_of() {
   local source
@@ -69,11 +71,16 @@ printf 'each part: wake-ups (voluntary context switches), CPU ms (user + system)
 printf '           and in brackets the ms its threads ran (finer than the CPU ticks)\n'
 printf '%-28s %24s %24s %24s %24s\n' "" "client" "X server" "window manager" "sum"
 
-# Measures the client already started as $app_pid after SETTLE seconds,
-# then ends it.
+# Starts a fresh X server and window manager, then the client COMMAND...
+# as $app_pid; measures it once settled, then ends all three.
 measure() {
   local name=$1
-  sleep "$2"
+  shift
+  start_x_server "$work"
+  start_window_manager "$work"
+  "$@" &
+  app_pid=$!
+  sleep "$settle"
   kill -0 "$app_pid" || {
     echo "$name ended early" >&2
     exit 1
@@ -82,22 +89,19 @@ measure() {
   kill "$app_pid"
   { wait "$app_pid"; } 2>/dev/null || true
   app_pid=""
+  stop_x_server
   sleep 1
 }
 
-XDG_RUNTIME_DIR="$work/runtime" "$program" &
-app_pid=$!
-measure "Kestrova, shown" "$program_settle"
+export XDG_RUNTIME_DIR=$work/runtime
+measure "Kestrova, shown" "$program"
+measure "Kestrova, invisible (/i)" "$program" /i
+write_settings "$work/program" 0
+measure "Kestrova, shown, no log" "$program"
+write_settings "$work/program" 1
+measure "xclock -digital -update 1" sh -c 'exec xclock -digital -update 1 2>/dev/null'
 
-XDG_RUNTIME_DIR="$work/runtime" "$program" /i &
-app_pid=$!
-measure "Kestrova, invisible (/i)" "$program_settle"
-
-xclock -digital -update 1 2>/dev/null &
-app_pid=$!
-measure "xclock -digital -update 1" "$settle"
-
-# The same invisible run on a journaled ext4, where the machine lets us make one.
+# The same runs on a journaled ext4, where the machine lets us make one.
 if [ "$(id -u)" = 0 ] && command -v mkfs.ext4 >/dev/null; then
   truncate -s 64M "$work/ext4.img"
   mkdir -p "$work/journaled"
@@ -106,9 +110,8 @@ if [ "$(id -u)" = 0 ] && command -v mkfs.ext4 >/dev/null; then
     cp -p "$work/program/kestrova" "$work/program/Kestrova.log" "$work/program/Kestrova.ini" \
       "$journaled/"
     sync
-    XDG_RUNTIME_DIR="$work/runtime" "$journaled/kestrova" /i &
-    app_pid=$!
-    measure "Kestrova, /i, journaled ext4" "$program_settle"
+    measure "Kestrova, shown, journaled ext4" "$journaled/kestrova"
+    measure "Kestrova, /i, journaled ext4" "$journaled/kestrova" /i
     printf 'that log on %s\n' "$(file_system_of "$journaled")"
   fi
 fi
