@@ -52,6 +52,7 @@ constexpr std::array kAtomNames = {
     "_NET_WM_STATE_SKIP_TASKBAR",
     "_NET_WM_STATE_SKIP_PAGER",
     "_NET_FRAME_EXTENTS",
+    "_NET_WM_PID",
     "_XSETTINGS_SETTINGS",
 };
 
