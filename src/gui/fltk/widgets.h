@@ -93,9 +93,6 @@ class FormWindow : public Fl_Double_Window {
   // window that repaints only a line of text each second, where the back
   // buffer's copy to the screen would cost the X server more than the text.
   void set_single_buffered() { single_buffered_ = true; }
-  // Where the window's one-line labels are drawn: only for a window drawn
-  // straight to the screen, else null.
-  WindowText* window_text() { return single_buffered_ ? &window_text_ : nullptr; }
 
   std::function<void()> on_moved;
   std::function<void()> on_painted;
