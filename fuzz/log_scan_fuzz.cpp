@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each record is at least "#d#,#d#,x": no more records than that allows.
   Check(static_cast<size_t>(totals.all_count) <= text.size() / 9);
   if (totals.all_count == 0) Check(totals.all_total == 0);
+  // No record counts a negative uptime.
+  Check(totals.short_total >= 0 && totals.long_total >= 0 && totals.all_total >= 0);
 
   kestrova::PeriodTotals in_parts;
   kestrova::LogScan scan(7, 30, now, in_parts);

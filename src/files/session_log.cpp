@@ -168,6 +168,8 @@ std::optional<SessionRecord> ReadSessionRecord(std::string_view line, LastSeen l
     const DateTime seen = reader.ReadDateTime();
     if (last_seen == LastSeen::kRead) record.last_seen = seen;
     record.seconds = DurationSeconds(reader.ReadText());
+    // The writer never writes a negative uptime: such a line is damaged.
+    if (record.seconds < 0) return std::nullopt;
     return record;
   } catch (const ConversionError&) {
     return std::nullopt;

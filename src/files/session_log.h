@@ -59,7 +59,7 @@ enum class LastSeen { kRead, kChecked };
 
 // The record on one line (without its line end); nullopt when the line is
 // damaged: a field missing or of the wrong kind, or an uptime that is not a
-// duration. Anything after the third field is not looked at.
+// duration or is negative. Anything after the third field is not looked at.
 std::optional<SessionRecord> ReadSessionRecord(std::string_view line,
                                                LastSeen last_seen = LastSeen::kRead);
 

@@ -20,13 +20,12 @@ void subScanLog(PeriodTotals& totals);
 std::string AverageUpTimeText();
 
 // Reads the log file at `path` a part at a time into `scan` and `per_day`
-// (either may be null). The days read on past a record that stops the scan:
-// an ancient start ends the sums, not the days. A read that fails on the
-// way leaves its cut line unread; what was read before stands.
+// (either may be null). A read that fails on the way leaves its cut line
+// unread; what was read before stands.
 FileRead ReadLogFile(const std::string& path, LogScan* scan, UptimePerDay* per_day);
 
 // Adds the running boot, up to now, whether or not its record is in the log
-// yet: a record of it, older or not, overlaps it and counts once.
+// yet: with a record of it, older or not, it is one session.
 void AddRunningBoot(UptimePerDay& per_day);
 
 // The uptime of the `days` calendar days up to today, from the program's

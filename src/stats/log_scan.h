@@ -30,11 +30,10 @@ struct PeriodTotals {
 // Adds the records of a log, given in parts of any size, into `totals`: a
 // session counts in a period when its age (now() less its start, in days) is
 // below the period. `now` is asked anew for every comparison and for the
-// rounding of the oldest age. A damaged line is skipped; lines are cut as
-// LogLines cuts them, so the scan holds at most kLongestLine bytes of a log
-// besides the part it is given. Stops quietly when
-// an age of 32767.5 days or more would become the oldest age; whatever was
-// added before the failing step stands.
+// rounding of the oldest age. A damaged line is skipped, and so is a record
+// whose age is 32767.5 days or more (it would not fit the oldest age); lines
+// are cut as LogLines cuts them, so the scan holds at most kLongestLine bytes
+// of a log besides the part it is given.
 class LogScan {
  public:
   static constexpr size_t kLongestLine = LogLines::kLongestLine;
@@ -44,14 +43,14 @@ class LogScan {
           PeriodTotals& totals);
 
   // The next part of the log; a line it leaves unfinished is finished by the
-  // next part or by Finish(). False once the scan has stopped.
+  // next part or by Finish(). The scan reads every line: always true.
   bool Add(std::string_view part) { return lines_.Add(part); }
 
   // The log ends here: its last line counts even without a line end.
   void Finish() { lines_.Finish(); }
 
  private:
-  // False once the scan has stopped.
+  // True: a line never stops the scan.
   bool Line(std::string_view line);
   void Record(DateTime start, int32_t seconds);
 

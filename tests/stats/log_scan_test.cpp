@@ -231,8 +231,14 @@ TEST_F(LogScanTest, ADamagedLineCostsOnlyItself) {
       "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"01:00:00:00\r\n",
       "#2026-03-09 12:00:00#,#2026-03-10 11:00:00,\"01:00:00:00\"\r\n",
       // Junk between records, a lone CR, bytes of no text.
-      "junk\r\n", "\x01\x02\xff\xfe\n",
+      "junk\r\n",
+      "\x01\x02\xff\xfe\n",
       "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"99999:00:00:00\"\r\n",  // does not fit
+      // A negative uptime, which the writer never writes.
+      "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"-1:00:00:00\"\r\n",
+      "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"00:-1:00:00\"\r\n",
+      "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"-100:00:00:00\"\r\n",
+      "#2026-03-09 12:00:00#,#2026-03-10 11:00:00#,\"00:00:00:-1\"\r\n",
   };
   for (const char* line : damaged) {
     EXPECT_EQ(ScanLog(before + line + after), both) << line;
@@ -331,7 +337,9 @@ TEST(SessionRecordTest, TheWrittenLayoutReadsAsTheFieldReaderReadsIt) {
       {"#2026-03-07 12:00:00#,#2026-03-10#,\"01:02:03:04\"", true},  // midnight, shorter
       {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"100:02:03:04\"", true},
       {"#2026-03-07 12:00:00#;#2026-03-10 11:00:00#,\"01:02:03:04\"", false},
-      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,01:02:03:04 ", true},  // unquoted
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,01:02:03:04 ", true},      // unquoted
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"-1:00:00:00\"", false},  // negative
+      {"#2026-03-07 12:00:00#,#2026-03-10 11:00:00#,\"00:00:00:00\"", true},
   };
   for (const auto& c : cases) {
     for (const LastSeen mode : {LastSeen::kRead, LastSeen::kChecked}) {
@@ -406,24 +414,38 @@ TEST_F(LogScanTest, AHugeLogIsScannedInBoundedMemory) {
 }
 #endif
 
-TEST_F(LogScanTest, AnOldestAgeOf32767AndAHalfDaysEndsTheScan) {
+TEST_F(LogScanTest, AStartTooOldForA16BitAgeCostsOnlyItsOwnRecord) {
   ReportDays = {7, 32767};
   const DateTime now = ToDateTime(kNow);
   // 32767.4 days is still a 16-bit oldest age.
   const std::string kept = Record(DateTimeLiteral(now - 32767.4), "00:00:00:01");
   EXPECT_EQ(ScanLog(kept).oldest_age, 32767);
 
-  for (double age : {32767.5, 40000.0}) {
-    const PeriodTotals totals = ScanLog(kept + Record(DateTimeLiteral(now - age), "00:00:00:10") +
-                                        Record("#2026-03-09 12:00:00#", "00:00:00:05"));
-    EXPECT_EQ(totals, (PeriodTotals{.short_total = 0,
-                                    .long_total = 0,
-                                    .all_total = 11,
-                                    .short_count = 0,
-                                    .long_count = 0,
-                                    .all_count = 2,
-                                    .oldest_age = 32767}))
-        << age;
+  const std::string recent = Record("#2026-03-09 12:00:00#", "00:00:00:05") +
+                             Record("#2026-02-20 12:00:00#", "00:00:00:07");
+  const PeriodTotals without{.short_total = 5,
+                             .long_total = 12,
+                             .all_total = 12,
+                             .short_count = 1,
+                             .long_count = 2,
+                             .all_count = 2,
+                             .oldest_age = 18};
+  const PeriodTotals with_kept{.short_total = 5,
+                               .long_total = 12,
+                               .all_total = 13,
+                               .short_count = 1,
+                               .long_count = 2,
+                               .all_count = 3,
+                               .oldest_age = 32767};
+  for (const std::string& ancient :
+       {Record(DateTimeLiteral(now - 32767.5), "00:00:00:10"),
+        Record(DateTimeLiteral(now - 40000), "00:00:00:10"),
+        Record("#1753-01-01 00:00:00#", "01:00:00:00"), Record("#100-01-01#", "00:00:00:10")}) {
+    SCOPED_TRACE(ancient);
+    // First, among the others, or last: the others count as they would alone.
+    EXPECT_EQ(ScanLog(ancient + recent), without);
+    EXPECT_EQ(ScanLog(recent + ancient), without);
+    EXPECT_EQ(ScanLog(kept + ancient + recent), with_kept);
   }
 }
 
@@ -475,6 +497,16 @@ TEST_F(MovingClockTest, TheOldestAgeIsRoundedFromAFreshReading) {
       Record("#2026-02-27#"), {At(2026, 3, 10, 11, 59, 57), At(2026, 3, 10, 11, 59, 58),
                                At(2026, 3, 10, 11, 59, 59), At(2026, 3, 10, 12, 0, 0)});
   EXPECT_EQ(totals.oldest_age, 12);
+}
+
+TEST_F(MovingClockTest, ARecordLetInAtTheEdgeOfA16BitAgeKeepsTheLargestAgeThatFits) {
+  // A second under 32767.5 days when first read, past it when rounded.
+  const DateTime now = At(2026, 3, 10, 12, 0, 0);
+  const DateTime start = now - 32767.5;
+  const PeriodTotals totals =
+      ScanWithClock(Record(DateTimeLiteral(start), "00:00:00:10"),
+                    {now - 1 / 86400.0, now, now + 1 / 86400.0, now + 2 / 86400.0});
+  EXPECT_EQ(totals, (PeriodTotals{.all_total = 10, .all_count = 1, .oldest_age = 32767}));
 }
 
 }  // namespace
