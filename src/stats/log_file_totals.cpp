@@ -55,7 +55,7 @@ FileRead ReadLogFile(const std::string& path, LogScan* scan, UptimePerDay* per_d
 
 void AddRunningBoot(UptimePerDay& per_day) {
   const int32_t uptime = ReadUpTime(DisplayTracker);
-  per_day.Add(WindowsStarted(), uptime);
+  per_day.AddRunningBoot(WindowsStarted(), uptime);
 }
 
 std::vector<DayUptime> LogFileDays(int days) {

@@ -1,4 +1,5 @@
-// Sessions split at local midnights, overlaps counted once.
+// Records split at local midnights: each a session on its days, the hours
+// of overlapping ones counted once.
 #include "stats/uptime_per_day.h"
 
 #include <algorithm>
@@ -24,16 +25,24 @@ UptimePerDay::UptimePerDay(DateTime now, int days) : days_(std::max(days, 0)) {
   first_second_ = (today - days_ + 1) * kSecondsPerDay;
 }
 
-void UptimePerDay::Add(DateTime start, int64_t seconds) {
+std::optional<UptimePerDay::Span> UptimePerDay::SpanInTable(DateTime start, int64_t seconds) const {
   // A start too far off to count in seconds cannot reach the table.
-  if (!std::isfinite(start) || std::fabs(start) > 1e9) return;
+  if (!std::isfinite(start) || std::fabs(start) > 1e9) return std::nullopt;
   const int64_t begin = WallSeconds(start);
   const int64_t end = begin + std::max<int64_t>(seconds, 0);
   const int64_t table_end = first_second_ + days_ * kSecondsPerDay;
   const bool inside = begin == end ? begin >= first_second_ && begin < table_end
                                    : end > first_second_ && begin < table_end;
-  if (!inside) return;
-  sessions_.emplace_back(std::max(begin, first_second_), std::min(end, table_end));
+  if (!inside) return std::nullopt;
+  return Span{begin, end};
+}
+
+void UptimePerDay::Add(DateTime start, int64_t seconds) {
+  if (const std::optional<Span> span = SpanInTable(start, seconds)) records_.push_back(*span);
+}
+
+void UptimePerDay::AddRunningBoot(DateTime start, int64_t seconds) {
+  running_ = SpanInTable(start, seconds);
 }
 
 void UptimePerDay::AddLogText(std::string_view log) {
@@ -57,34 +66,74 @@ std::vector<DayUptime> UptimePerDay::Days() {
   for (int i = 0; i < days_; ++i) {
     days[i].date = static_cast<double>(first_second_ / kSecondsPerDay + i);
   }
-  // Adds one whole session (a union of overlapping records) to its days.
-  const auto add = [&](int64_t begin, int64_t end) {
-    const int64_t first_day = (begin - first_second_) / kSecondsPerDay;
-    if (begin == end) {
-      ++days[first_day].sessions;
-      return;
+  const int64_t table_end = first_second_ + days_ * kSecondsPerDay;
+  const auto cut = [&](const Span& span) {
+    return Span{std::max(span.first, first_second_), std::min(span.second, table_end)};
+  };
+  // The table's days a span was up in, first and last; a span of no
+  // seconds, the day it started.
+  const auto day_range = [&](const Span& span) {
+    const auto [begin, end] = cut(span);
+    const int64_t first = (begin - first_second_) / kSecondsPerDay;
+    const int64_t last = begin == end ? first : (end - 1 - first_second_) / kSecondsPerDay;
+    return std::pair<int64_t, int64_t>{first, last};
+  };
+
+  // Sessions: every record on each of its days.
+  for (const Span& record : records_) {
+    const auto [first, last] = day_range(record);
+    for (int64_t day = first; day <= last; ++day) ++days[day].sessions;
+  }
+  // The running boot on the days no record of it covers.
+  if (running_) {
+    std::vector<bool> recorded(days_, false);
+    for (const Span& record : records_) {
+      if (!SameSession(record.first / double{kSecondsPerDay},
+                       running_->first / double{kSecondsPerDay})) {
+        continue;
+      }
+      const auto [first, last] = day_range(record);
+      for (int64_t day = first; day <= last; ++day) recorded[day] = true;
     }
-    const int64_t last_day = (end - 1 - first_second_) / kSecondsPerDay;
-    for (int64_t day = first_day; day <= last_day; ++day) {
+    const auto [first, last] = day_range(*running_);
+    for (int64_t day = first; day <= last; ++day) {
+      if (!recorded[day]) ++days[day].sessions;
+    }
+  }
+
+  // Hours: the union of every span, each second once.
+  const auto add_seconds = [&](const Span& span) {
+    const auto [begin, end] = span;
+    if (begin == end) return;
+    const auto [first, last] = day_range(span);
+    for (int64_t day = first; day <= last; ++day) {
       const int64_t day_begin = first_second_ + day * kSecondsPerDay;
       const int64_t up = std::min(end, day_begin + kSecondsPerDay) - std::max(begin, day_begin);
       days[day].seconds += static_cast<int32_t>(up);
-      ++days[day].sessions;
     }
   };
-
-  // Sorted in place: a full log's sessions are half a megabyte to copy.
-  std::sort(sessions_.begin(), sessions_.end());
-  std::optional<std::pair<int64_t, int64_t>> current;
-  for (const auto& [begin, end] : sessions_) {
-    if (current && (begin < current->second || begin == current->first)) {
-      current->second = std::max(current->second, end);
-      continue;
+  // Sorted in place: a full log's records are half a megabyte to copy.
+  std::sort(records_.begin(), records_.end());
+  std::optional<Span> current;
+  const auto take = [&](const Span& uncut) {
+    const Span span = cut(uncut);
+    if (current && span.first <= current->second) {
+      current->second = std::max(current->second, span.second);
+      return;
     }
-    if (current) add(current->first, current->second);
-    current.emplace(begin, end);
+    if (current) add_seconds(*current);
+    current = span;
+  };
+  bool running_taken = !running_;
+  for (const Span& record : records_) {
+    if (!running_taken && *running_ < record) {
+      take(*running_);
+      running_taken = true;
+    }
+    take(record);
   }
-  if (current) add(current->first, current->second);
+  if (!running_taken) take(*running_);
+  if (current) add_seconds(*current);
   return days;
 }
 

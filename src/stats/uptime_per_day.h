@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,18 +33,26 @@ struct DayUptime {
 // most 24 hours of uptime, like every other day, and no second of a session
 // is lost or counted twice; the days add up to the sessions' uptime.
 //
-// Sessions that overlap are one boot logged twice (older logs could do
-// that) and count once, as their union; so does a session that starts
-// where another starts. Sessions that only touch stay two.
+// A session is a record of the log, as the statistics count them: a day
+// counts every record that was up some time in it (one of no uptime, the
+// day it started), records whose times overlap included, and the hours of
+// overlapping records once, as their union. The running boot continues its
+// own record: the two are one session.
 class UptimePerDay {
  public:
   // The table covers the `days` calendar days that end with the day of
   // `now` (today last); none when `days` is 0 or less.
   UptimePerDay(DateTime now, int days);
 
-  // One session: its start and its uptime in seconds (less than 0 counts as 0).
-  // Only the part inside the table is kept.
+  // One record: its start and its uptime in seconds (less than 0 counts as
+  // 0). Only what reaches into the table is kept.
   void Add(DateTime start, int64_t seconds);
+
+  // The boot running now, up to now, whether or not its record is in the
+  // log yet: on the days a record of it (a start within SameSession of
+  // `start`) covers, it is that record's session; on the others, a session
+  // of its own.
+  void AddRunningBoot(DateTime start, int64_t seconds);
 
   // Every record of a log's text; a damaged line is skipped, as the
   // statistics scan skips it.
@@ -52,15 +61,20 @@ class UptimePerDay {
   // The record on one line of a log (without its line end), if it holds one.
   void AddLogLine(std::string_view line);
 
-  // The table, oldest day first. Sorts the sessions gathered so far; more
+  // The table, oldest day first. Sorts the records gathered so far; more
   // may be added after it.
   std::vector<DayUptime> Days();
 
  private:
+  using Span = std::pair<int64_t, int64_t>;  // [start, end) in seconds on the wall-clock line
+
+  // The session's span when some of it lies inside the table.
+  std::optional<Span> SpanInTable(DateTime start, int64_t seconds) const;
+
   int64_t first_second_ = 0;  // the first day's midnight, seconds on the wall-clock line
   int days_ = 0;
-  // Sessions as [start, end) in seconds, cut to the table.
-  std::vector<std::pair<int64_t, int64_t>> sessions_;
+  std::vector<Span> records_;  // uncut: a start stays comparable with the running boot's
+  std::optional<Span> running_;
 };
 
 }  // namespace kestrova

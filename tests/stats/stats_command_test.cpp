@@ -23,8 +23,8 @@ const char kFixtureLog[] =
     // Across midnight, 3.6 days old: in the long period (5 days).
     "#2024-03-06 22:00:00#,#2024-03-07 04:00:00#,\"00:06:00:00\"\r\n"
     "#2024-03-08 09:00:00#,#2024-03-08 10:00:00#,\"garbage\"\r\n"
-    // Within the short period (2 days); the second is the same boot logged
-    // twice, which the scan counts as a session and the days count once.
+    // Within the short period (2 days): two boots whose times overlap, two
+    // sessions in the sums and on their day, whose hours count once.
     "#2024-03-09 08:00:00#,#2024-03-09 10:00:00#,\"00:02:00:00\"\r\n"
     "#2024-03-09 09:00:00#,#2024-03-09 09:30:00#,\"00:00:30:00\"\r\n"
     // The running boot's record from half an hour after it started.
@@ -45,6 +45,17 @@ class StatsCommandTest : public MainWindowTest {
     Outcome outcome;
     outcome.status = RunCommandLineAction(arguments, outcome.out, outcome.err);
     return outcome;
+  }
+
+  // The statistics window's three blocks, header first, as a real start-up
+  // with the same files shows them.
+  static std::vector<std::string> WindowBlocks(frmStats& stats) {
+    std::vector<std::string> lines;
+    for (int block = 0; block < 3; ++block) {
+      lines.push_back(stats.lblStatsHeader(block).text());
+      for (int line = 0; line < 3; ++line) lines.push_back(stats.lblStat(block * 3 + line).text());
+    }
+    return lines;
   }
 };
 
@@ -67,7 +78,7 @@ TEST_F(StatsCommandTest, JsonMatchesAHandCalculationAndTheWindow) {
     {"date": "2024-03-06", "seconds": 7200, "sessions": 1},
     {"date": "2024-03-07", "seconds": 14400, "sessions": 1},
     {"date": "2024-03-08", "seconds": 0, "sessions": 0},
-    {"date": "2024-03-09", "seconds": 7200, "sessions": 1},
+    {"date": "2024-03-09", "seconds": 7200, "sessions": 2},
     {"date": "2024-03-10", "seconds": 3600, "sessions": 1}
   ]
 }
@@ -77,13 +88,7 @@ TEST_F(StatsCommandTest, JsonMatchesAHandCalculationAndTheWindow) {
   NewProcess();
   Start();
   frmStats& stats = frmStats::Get();
-  const std::vector<std::string> window = {stats.lblStatsHeader(0).text(), stats.lblStat(0).text(),
-                                           stats.lblStat(1).text(),        stats.lblStat(2).text(),
-                                           stats.lblStatsHeader(1).text(), stats.lblStat(3).text(),
-                                           stats.lblStat(4).text(),        stats.lblStat(5).text(),
-                                           stats.lblStatsHeader(2).text(), stats.lblStat(6).text(),
-                                           stats.lblStat(7).text(),        stats.lblStat(8).text()};
-  EXPECT_EQ(window,
+  EXPECT_EQ(WindowBlocks(stats),
             (std::vector<std::string>{
                 "Last 2 days:", "Sessions: 3", "Total: 00:03:00:00", "Average: 00:01:00:00",
                 "Last 5 days:", "Sessions: 4", "Total: 00:09:00:00", "Average: 00:02:15:00",
@@ -153,26 +158,54 @@ TEST_F(StatsCommandTest, ReadsTheLogItIsGivenOrSaysWhyItCannot) {
   EXPECT_EQ(folder.status, 1);
 }
 
-TEST_F(StatsCommandTest, AStartTooOldForTheSumsEndsThemButNotTheDays) {
-  // The scan stops at a start more than 32,767 days old, as the window's
-  // does; the days are read on from the same reading of the log. The log is
-  // larger than a part of the reading, so lines cross parts.
+// Records the writer never writes (a start too old for a 16-bit age, before
+// the others; a negative uptime) cost only themselves, and two boots whose
+// times overlap are two sessions: --stats, the window and its chart agree.
+TEST_F(StatsCommandTest, ABadRecordCostsOnlyItselfInTheReportTheWindowAndTheChart) {
+  // The log is larger than a part of the reading, so lines cross parts.
   std::string log = "#1800-01-01 10:00:00#,#1800-01-01 11:00:00#,\"00:01:00:00\"\r\n";
   const std::string note = "; " + std::string(100, '-') + "\r\n";
   while (log.size() < 600 * 1024) log += note;
   log += "#2024-03-08 09:00:00#,#2024-03-08 10:00:00#,\"00:01:00:00\"\r\n";
+  log += "#2024-03-09 08:00:00#,#2024-03-09 10:00:00#,\"00:02:00:00\"\r\n";
+  log += "#2024-03-09 09:15:00#,#2024-03-09 10:00:00#,\"-1:00:00:00\"\r\n";
   log += "#2024-03-09 09:00:00#,#2024-03-09 09:30:00#,\"00:00:30:00\"";  // no line end
   WriteSettings(kFixtureSettings);
   WriteBytes(LogFile(), log);
 
+  // Short (2 days): the two boots of the 9th; long (5) and all add the 8th.
   const Outcome csv = Run({"--stats", "--csv"});
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out,
             "period,days,sessions,total_seconds,average_seconds\n"
-            "short,2,0,0,\nlong,5,0,0,\nall,0,1,3600,3600\n\n"
+            "short,2,2,9000,4500\nlong,5,3,12600,4200\nall,2,3,12600,4200\n\n"
             "date,seconds,sessions\n"
-            "2024-03-06,0,0\n2024-03-07,0,0\n2024-03-08,3600,1\n2024-03-09,1800,1\n"
+            "2024-03-06,0,0\n2024-03-07,0,0\n2024-03-08,3600,1\n2024-03-09,7200,2\n"
             "2024-03-10,3600,1\n");
+  const Outcome plain = Run({"--stats"});
+  EXPECT_EQ(plain.out,
+            "Last 2 days:\n  Sessions: 2\n  Total: 00:02:30:00\n  Average: 00:01:15:00\n"
+            "Last 5 days:\n  Sessions: 3\n  Total: 00:03:30:00\n  Average: 00:01:10:00\n"
+            "Last 2 days: (all days in log file)\n  Sessions: 3\n  Total: 00:03:30:00\n"
+            "  Average: 00:01:10:00\n");
+
+  NewProcess();
+  Start();
+  frmStats& stats = frmStats::Get();
+  EXPECT_EQ(WindowBlocks(stats),
+            (std::vector<std::string>{
+                "Last 2 days:", "Sessions: 2", "Total: 00:02:30:00", "Average: 00:01:15:00",
+                "Last 5 days:", "Sessions: 3", "Total: 00:03:30:00", "Average: 00:01:10:00",
+                "Last 2 days:", "Sessions: 3", "Total: 00:03:30:00", "Average: 00:01:10:00"}));
+  stats.cmdChart.Click();
+  std::vector<std::string> tooltips;
+  for (const gui::ChartBar& bar : stats.chtDays.chart().bars) tooltips.push_back(bar.tooltip);
+  EXPECT_EQ(tooltips,
+            (std::vector<std::string>{
+                "Wed 6 Mar: not up", "Thu 7 Mar: not up", "Fri 8 Mar: 1 h 0 min up, 1 session",
+                "Sat 9 Mar: 2 h 0 min up, 2 sessions",
+                "Sun 10 Mar: 1 h 0 min up, 1 session",  // the running boot
+            }));
 }
 
 }  // namespace

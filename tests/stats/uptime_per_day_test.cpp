@@ -1,5 +1,6 @@
-// Uptime per day: sessions split at local midnights, overlaps counted once,
-// the table's edges, daylight-saving days, and the records of a log's text.
+// Uptime per day: sessions split at local midnights, the hours of overlapping
+// records counted once and each record as a session, the running boot, the
+// table's edges, daylight-saving days, and the records of a log's text.
 
 #include "stats/uptime_per_day.h"
 
@@ -49,7 +50,8 @@ TEST(UptimePerDayTest, SplitsSessionsIntoTheDaysOfTheTable) {
   struct Case {
     const char* what;
     std::vector<Session> sessions;
-    std::vector<Expected> days;  // 2026-03-25 to 2026-03-31, now is 2026-03-31 12:00
+    std::vector<Expected> days;      // 2026-03-25 to 2026-03-31, now is 2026-03-31 12:00
+    Session running = {nullptr, 0};  // the boot running now, if given
   };
   const Case cases[] = {
       {"no sessions: every day empty",
@@ -79,30 +81,52 @@ TEST(UptimePerDayTest, SplitsSessionsIntoTheDaysOfTheTable) {
       {"before the table, or after it",
        {{"2026-03-24 20:00:00", 4 * kHour}, {"2026-04-01 00:00:00", kHour}},
        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-      // The same boot logged twice: as a prefix of itself, or overlapping.
-      {"the same start twice counts once",
+      // A session is a record, as the statistics count them; records whose
+      // times overlap each count on their days, and their hours count once.
+      {"the same start twice: two records, their hours once",
        {{"2026-03-27 08:00:00", kHour}, {"2026-03-27 08:00:00", 3 * kHour}},
-       {{0, 0}, {0, 0}, {10800, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-      {"overlapping records count once, in any order",
+       {{0, 0}, {0, 0}, {10800, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"overlapping records each count, in any order",
        {{"2026-03-27 09:00:00", 2 * kHour},
         {"2026-03-26 23:00:00", 2 * kHour},
         {"2026-03-27 08:00:00", 2 * kHour}},
-       {{0, 0}, {3600, 1}, {3600 + 3 * kHour, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+       {{0, 0}, {3600, 1}, {3600 + 3 * kHour, 3}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"a record inside a longer one across midnight",
+       {{"2026-03-27 22:00:00", 6 * kHour}, {"2026-03-28 01:00:00", kHour}},
+       {{0, 0}, {0, 0}, {7200, 1}, {14400, 2}, {0, 0}, {0, 0}, {0, 0}}},
       {"sessions that only touch are two",
        {{"2026-03-27 08:00:00", kHour}, {"2026-03-27 09:00:00", kHour}},
        {{0, 0}, {0, 0}, {7200, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
       {"no uptime: a session of no seconds; a negative uptime is none",
        {{"2026-03-30 10:00:00", 0}, {"2026-03-30 11:00:00", -5}},
        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 2}, {0, 0}}},
-      // The running boot, added up to now, and its older record in the log.
+      // The running boot, up to now: it continues its own record, written a
+      // while ago with a start a second or two off, and is one session with
+      // it; without a record it is a session of its own.
       {"the running boot and its older record",
-       {{"2026-03-31 10:00:00", kHour}, {"2026-03-31 10:00:00", 2 * kHour}},
-       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {7200, 1}}},
+       {{"2026-03-31 10:00:00", kHour}},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {7200, 1}},
+       {"2026-03-31 10:00:02", 2 * kHour - 2}},
+      {"the running boot past midnight, its record not yet",
+       {{"2026-03-30 20:00:00", 4 * kHour - 60}},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {4 * 3600, 1}, {12 * 3600, 1}},
+       {"2026-03-30 20:00:00", 16 * kHour}},
+      {"the running boot without a record",
+       {{"2026-03-31 08:00:00", kHour}},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {3 * 3600, 2}},
+       {"2026-03-31 10:00:00", 2 * kHour}},
+      {"another boot's record overlapping the running boot",
+       {{"2026-03-31 10:30:00", kHour}},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {7200, 2}},
+       {"2026-03-31 10:00:00", 2 * kHour}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UptimePerDay per_day(At("2026-03-31 12:00:00"), 7);
     for (const Session& session : c.sessions) per_day.Add(At(session.start), session.seconds);
+    if (c.running.start != nullptr) {
+      per_day.AddRunningBoot(At(c.running.start), c.running.seconds);
+    }
     EXPECT_EQ(per_day.Days(), Table(At("2026-03-25"), c.days));
   }
 }
@@ -144,6 +168,7 @@ TEST(UptimePerDayTest, ReadsEveryRecordOfALogAndSkipsDamagedLines) {
       "\xEF\xBB\xBF#2026-03-29 08:00:00#,#2026-03-29 09:00:00#,\"00:01:00:00\"\r\n"
       "#2026-03-29 10:00:00#,#2026-03-29 11:00:00#,\"01:xx:00:00\"\r\n"  // not a duration
       "#2026-03-29 12:00:00#,\"00:05:00:00\"\r\n"                        // a field missing
+      "#2026-03-31 10:00:00#,#2026-03-31 10:00:00#,\"-1:00:00:00\"\r\n"  // negative
       "garbage\n"
       "   \r\n"
       // Past 99 days, an old session reaches into the table.
@@ -151,7 +176,8 @@ TEST(UptimePerDayTest, ReadsEveryRecordOfALogAndSkipsDamagedLines) {
       "#2026-03-31 09:00:00#,#2026-03-31 09:30:00#,\"00:00:30:00\"";  // no line end
   UptimePerDay per_day(At("2026-03-31 12:00:00"), 3);
   per_day.AddLogText(log);
-  EXPECT_EQ(per_day.Days(), Table(At("2026-03-29"), {{kDay, 1}, {6 * 3600, 1}, {1800, 1}}));
+  // The 29th holds the hour and the old session, two records.
+  EXPECT_EQ(per_day.Days(), Table(At("2026-03-29"), {{kDay, 2}, {6 * 3600, 1}, {1800, 1}}));
 }
 
 }  // namespace
