@@ -3,12 +3,15 @@
 #include "stats/log_file_totals.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
+#include "files/boot_file.h"
 #include "files/file_text.h"
+#include "platform/platform.h"
 #include "stats/log_lines.h"
 #include "stats/report_days.h"
 
@@ -16,6 +19,21 @@ namespace kestrova {
 namespace {
 
 constexpr size_t kPartBytes = 256 * 1024;
+
+// The start this boot's record was written with, as the boot file remembers
+// it for the boot the system names: a clock stepped since leaves it apart
+// from the start computed now. Nullopt when nothing tells.
+std::optional<DateTime> RecordedStartOfThisBoot() {
+  try {
+    const std::string identity = CurrentPlatform().BootIdentity();
+    if (identity.empty()) return std::nullopt;
+    const std::optional<RememberedBoot> remembered = RememberedBootNow();
+    if (remembered && remembered->identity == identity) return remembered->start;
+  } catch (const std::exception&) {
+    // No folder, no memory: the start computed now is all there is.
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -55,7 +73,7 @@ FileRead ReadLogFile(const std::string& path, LogScan* scan, UptimePerDay* per_d
 
 void AddRunningBoot(UptimePerDay& per_day) {
   const int32_t uptime = ReadUpTime(DisplayTracker);
-  per_day.AddRunningBoot(WindowsStarted(), uptime);
+  per_day.AddRunningBoot(WindowsStarted(), uptime, RecordedStartOfThisBoot());
 }
 
 std::vector<DayUptime> LogFileDays(int days) {

@@ -25,7 +25,9 @@ std::string AverageUpTimeText();
 FileRead ReadLogFile(const std::string& path, LogScan* scan, UptimePerDay* per_day);
 
 // Adds the running boot, up to now, whether or not its record is in the log
-// yet: with a record of it, older or not, it is one session.
+// yet: with a record of it, older or not, it is one session. Its record is
+// known by its start, computed now or as the boot file remembers it for
+// this boot.
 void AddRunningBoot(UptimePerDay& per_day);
 
 // The uptime of the `days` calendar days up to today, from the program's

@@ -41,8 +41,13 @@ void UptimePerDay::Add(DateTime start, int64_t seconds) {
   if (const std::optional<Span> span = SpanInTable(start, seconds)) records_.push_back(*span);
 }
 
-void UptimePerDay::AddRunningBoot(DateTime start, int64_t seconds) {
+void UptimePerDay::AddRunningBoot(DateTime start, int64_t seconds,
+                                  std::optional<DateTime> recorded_start) {
   running_ = SpanInTable(start, seconds);
+  running_recorded_start_.reset();
+  if (recorded_start && std::isfinite(*recorded_start) && std::fabs(*recorded_start) <= 1e9) {
+    running_recorded_start_ = WallSeconds(*recorded_start);
+  }
 }
 
 void UptimePerDay::AddLogText(std::string_view log) {
@@ -87,9 +92,12 @@ std::vector<DayUptime> UptimePerDay::Days() {
   // The running boot on the days no record of it covers.
   if (running_) {
     std::vector<bool> recorded(days_, false);
+    const auto same_session = [](int64_t a, int64_t b) {
+      return SameSession(a / double{kSecondsPerDay}, b / double{kSecondsPerDay});
+    };
     for (const Span& record : records_) {
-      if (!SameSession(record.first / double{kSecondsPerDay},
-                       running_->first / double{kSecondsPerDay})) {
+      if (!same_session(record.first, running_->first) &&
+          !(running_recorded_start_ && same_session(record.first, *running_recorded_start_))) {
         continue;
       }
       const auto [first, last] = day_range(record);

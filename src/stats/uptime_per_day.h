@@ -49,10 +49,13 @@ class UptimePerDay {
   void Add(DateTime start, int64_t seconds);
 
   // The boot running now, up to now, whether or not its record is in the
-  // log yet: on the days a record of it (a start within SameSession of
-  // `start`) covers, it is that record's session; on the others, a session
-  // of its own.
-  void AddRunningBoot(DateTime start, int64_t seconds);
+  // log yet: on the days a record of it covers, it is that record's
+  // session; on the others, a session of its own. A record of it has a
+  // start within SameSession of `start` or of `recorded_start`, the start
+  // its record was written with when that is known (the clock may have
+  // been stepped since).
+  void AddRunningBoot(DateTime start, int64_t seconds,
+                      std::optional<DateTime> recorded_start = std::nullopt);
 
   // Every record of a log's text; a damaged line is skipped, as the
   // statistics scan skips it.
@@ -75,6 +78,7 @@ class UptimePerDay {
   int days_ = 0;
   std::vector<Span> records_;  // uncut: a start stays comparable with the running boot's
   std::optional<Span> running_;
+  std::optional<int64_t> running_recorded_start_;  // seconds on the wall-clock line
 };
 
 }  // namespace kestrova

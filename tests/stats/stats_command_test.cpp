@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/boot_file.h"
 #include "stats/stats_report.h"
 #include "support/main_window_test_support.h"
 #include "ui/command_line.h"
@@ -156,6 +157,27 @@ TEST_F(StatsCommandTest, ReadsTheLogItIsGivenOrSaysWhyItCannot) {
   EXPECT_EQ(missing.err, "Cannot read " + other + ".none.\n");
   const Outcome folder = Run({"--stats", "--log", folder_.path().string()});
   EXPECT_EQ(folder.status, 1);
+}
+
+// After the clock was stepped, the running boot's start computed now is
+// apart from its record's; the boot file tells which record is its own, and
+// the two stay one session on their day.
+TEST_F(StatsCommandTest, TheRunningBootIsOneSessionWithTheRecordTheBootFileNames) {
+  const std::string record = "#2024-03-10 10:59:30#,#2024-03-10 11:30:00#,\"00:00:30:30\"\r\n";
+  WriteSettings(kFixtureSettings);
+  WriteBytes(LogFile(), record);
+  const auto today = [&] {
+    const std::string csv = Run({"--stats", "--csv"}).out;
+    return csv.substr(csv.rfind("2024-03-10,"));
+  };
+  // Nothing names the boot: 30 seconds apart are two boots.
+  EXPECT_EQ(today(), "2024-03-10,3630,2\n");
+  platform_.boot_identity = "boot-1";
+  WriteBytes(folder_.path() / "Kestrova.boot", BootFileText("boot-1", record));
+  EXPECT_EQ(today(), "2024-03-10,3630,1\n");
+  // The boot file names another boot.
+  WriteBytes(folder_.path() / "Kestrova.boot", BootFileText("boot-0", record));
+  EXPECT_EQ(today(), "2024-03-10,3630,2\n");
 }
 
 // Records the writer never writes (a start too old for a 16-bit age, before

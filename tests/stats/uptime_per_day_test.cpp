@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,8 +51,9 @@ TEST(UptimePerDayTest, SplitsSessionsIntoTheDaysOfTheTable) {
   struct Case {
     const char* what;
     std::vector<Session> sessions;
-    std::vector<Expected> days;      // 2026-03-25 to 2026-03-31, now is 2026-03-31 12:00
-    Session running = {nullptr, 0};  // the boot running now, if given
+    std::vector<Expected> days;            // 2026-03-25 to 2026-03-31, now is 2026-03-31 12:00
+    Session running = {nullptr, 0};        // the boot running now, if given
+    const char* recorded_start = nullptr;  // the start its record was written with, if known
   };
   const Case cases[] = {
       {"no sessions: every day empty",
@@ -115,6 +117,11 @@ TEST(UptimePerDayTest, SplitsSessionsIntoTheDaysOfTheTable) {
        {{"2026-03-31 08:00:00", kHour}},
        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {3 * 3600, 2}},
        {"2026-03-31 10:00:00", 2 * kHour}},
+      {"the running boot after a clock step, with the start of its record",
+       {{"2026-03-31 10:00:00", kHour}},
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {7200, 1}},
+       {"2026-03-31 10:00:40", 2 * kHour - 40},
+       "2026-03-31 10:00:00"},
       {"another boot's record overlapping the running boot",
        {{"2026-03-31 10:30:00", kHour}},
        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {7200, 2}},
@@ -125,7 +132,9 @@ TEST(UptimePerDayTest, SplitsSessionsIntoTheDaysOfTheTable) {
     UptimePerDay per_day(At("2026-03-31 12:00:00"), 7);
     for (const Session& session : c.sessions) per_day.Add(At(session.start), session.seconds);
     if (c.running.start != nullptr) {
-      per_day.AddRunningBoot(At(c.running.start), c.running.seconds);
+      std::optional<DateTime> recorded_start;
+      if (c.recorded_start != nullptr) recorded_start = At(c.recorded_start);
+      per_day.AddRunningBoot(At(c.running.start), c.running.seconds, recorded_start);
     }
     EXPECT_EQ(per_day.Days(), Table(At("2026-03-25"), c.days));
   }
