@@ -220,8 +220,9 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
   // typo must not start the program as if nothing had been asked.
   for (const Argument& argument : *line) {
     if (!argument.name.empty() || IsInvisibleSwitch(argument.value)) continue;
-    return Mistake(argument.value.rfind('-', 0) == 0 ? "unknown option " + argument.value
-                                                     : "unexpected argument \"" + argument.value + '"',
+    return Mistake(argument.value.rfind('-', 0) == 0
+                       ? "unknown option " + argument.value
+                       : "unexpected argument \"" + argument.value + '"',
                    err);
   }
   for (const char* name : {"--journal-directory", "--dry-run"}) {
