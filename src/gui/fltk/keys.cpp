@@ -2,12 +2,15 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <X11/XKBlib.h>
 
 #include <cctype>
 #include <optional>
 
 #include "gui/fltk/widgets.h"
 #include "gui/gui.h"
+#include "gui/key_press_owner.h"
 
 namespace kestrova::gui::fltk {
 namespace {
@@ -91,7 +94,50 @@ void ReportFocus() {
   window->form->FocusedByUser(focus != window ? ControlOf(focus) : nullptr);
 }
 
+// When a held key repeats, in ms: first after `delay`, then every `interval`.
+struct RepeatTimes {
+  unsigned long delay = 660;  // the X server's defaults
+  unsigned long interval = 40;
+};
+
+RepeatTimes KeyboardRepeatTimes() {
+  RepeatTimes times;
+  unsigned int delay = 0;
+  unsigned int interval = 0;
+  if (XkbGetAutoRepeatRate(fl_display, XkbUseCoreKbd, &delay, &interval) && delay > 0 &&
+      interval > 0) {
+    times = {delay, interval};
+  }
+  return times;
+}
+
+// A press that closed its window (or opened this one) is not this window's:
+// its repeats and release go nowhere. X gives no repeat flag, and FLTK drops
+// the release X sends before each repeat. So a press of the key still held
+// (no release seen) is a repeat when it comes at the keyboard's repeat times
+// after the last one, as the server stamps them; any other is a new press
+// whose last release went to another program.
+bool BelongsHere(int event, Fl_Window* window) {
+  static KeyPressOwner owner;
+  static unsigned long last_down = 0;
+  const void* top = window != nullptr ? window->top_window() : nullptr;
+  const int key = Fl::event_key();
+  if (event == FL_KEYBOARD) {
+    static const RepeatTimes times = KeyboardRepeatTimes();
+    constexpr unsigned long kSlack = 30;
+    const unsigned long since = fl_event_time - last_down;
+    const bool repeat =
+        owner.Holds(key) && (since <= times.interval + kSlack ||
+                             (since + kSlack >= times.delay && since <= times.delay + kSlack));
+    last_down = fl_event_time;
+    return owner.Down(key, top, repeat);
+  }
+  if (event == FL_KEYUP) return owner.Up(key, top);
+  return true;
+}
+
 int Dispatch(int event, Fl_Window* window) {
+  if (!BelongsHere(event, window)) return 1;
   if (event == FL_KEYBOARD && OfferKey(window)) return 1;
   const int handled = Fl::handle_(event, window);
   if (event == FL_PUSH) ReportFocus();

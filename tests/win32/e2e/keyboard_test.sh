@@ -5,10 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 
 write_two_past_sessions
-# Under Wine a click as short as xdotool's leaves the display in the
-# system's move, following the pointer: the test gives it the focus as a
-# window switcher does.
-focus_by_switcher=1
 
 start_program
 wait_main_window
