@@ -640,6 +640,11 @@ void Win32Backend::ApplyFocus(FormState& state) {
   HWND handle = control != nullptr ? static_cast<HWND>(control->native) : nullptr;
   // An inactive window takes it when it is activated (WM_ACTIVATE).
   state.focus = handle;
+  // A box the keyboard enters shows it by its whole text selected, as in a
+  // dialog: a caret alone may be blinked out of sight.
+  if (handle != nullptr && control->kind() == ControlKind::kTextBox) {
+    SendMessageW(handle, EM_SETSEL, 0, -1);
+  }
   if (handle != nullptr && GetActiveWindow() == state.window) SetFocus(handle);
 }
 
