@@ -706,12 +706,17 @@ void Win32Backend::BeginMoveDrag(Form& form) {
   const DWORD position = GetMessagePos();
   const POINT press{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
   if (!DragDetect(state->window, press)) return;
-  // The system moves the window as if its title bar had been grabbed, until
-  // the button is released; the press's place goes with the message, so the
-  // window catches up with the pointer.
+  // The window first catches up with the pointer; then the system moves it
+  // as if its title bar had been grabbed, from where the pointer is now,
+  // until the button is released.
+  POINT now = press;
+  GetCursorPos(&now);
+  RECT outer{};
+  GetWindowRect(state->window, &outer);
+  SetWindowPos(state->window, nullptr, outer.left + now.x - press.x, outer.top + now.y - press.y, 0,
+               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ReleaseCapture();
-  SendMessageW(state->window, WM_NCLBUTTONDOWN, HTCAPTION,
-               MAKELPARAM(LOWORD(position), HIWORD(position)));
+  SendMessageW(state->window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(now.x, now.y));
 }
 
 // --- Controls ------------------------------------------------------------------
