@@ -11,11 +11,10 @@ bool KeyPressOwner::Down(int key, const void* window, bool repeat) {
   return window == window_;
 }
 
-bool KeyPressOwner::Up(int key, const void* window) {
+bool KeyPressOwner::Up(int key, const void* window, bool still_down) {
   if (key != key_) return true;
   const bool same = window == window_;
-  key_ = 0;
-  window_ = nullptr;
+  if (!still_down) Forget();
   return same;
 }
 

@@ -15,11 +15,20 @@ class KeyPressOwner {
   bool Down(int key, const void* window, bool repeat);
 
   // `key` came up in `window`; false when its press went to another window.
-  bool Up(int key, const void* window);
+  // `still_down`: the system sent the release before a repeat, the key is
+  // still held.
+  bool Up(int key, const void* window, bool still_down = false);
 
   // Whether `key` went down and has not come up: for a system that gives
   // no repeat flag of its own.
   bool Holds(int key) const { return key != 0 && key == key_; }
+  int held_key() const { return key_; }
+
+  // The key held came up where we did not see it (in another program).
+  void Forget() {
+    key_ = 0;
+    window_ = nullptr;
+  }
 
  private:
   int key_ = 0;

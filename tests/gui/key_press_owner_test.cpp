@@ -17,7 +17,7 @@ const char kStats[] = "stats";
 const char kOptions[] = "options";
 
 struct Step {
-  enum Kind { kDown, kRepeat, kUp } kind;
+  enum Kind { kDown, kRepeat, kUp, kUpBeforeRepeat } kind;
   int key;
   const char* window;
   bool passes;
@@ -32,6 +32,12 @@ TEST(KeyPressOwnerTest, APressStaysWithTheWindowItWentDownIn) {
       {"Escape held: it closes Statistics, and Options hears nothing of it",
        {{Step::kDown, kEscape, kStats, true},
         {Step::kRepeat, kEscape, kOptions, false},
+        {Step::kRepeat, kEscape, kOptions, false},
+        {Step::kUp, kEscape, kOptions, false},
+        {Step::kDown, kEscape, kOptions, true}}},
+      {"the release a system sends before each repeat ends nothing",
+       {{Step::kDown, kEscape, kStats, true},
+        {Step::kUpBeforeRepeat, kEscape, kOptions, false},
         {Step::kRepeat, kEscape, kOptions, false},
         {Step::kUp, kEscape, kOptions, false},
         {Step::kDown, kEscape, kOptions, true}}},
@@ -53,9 +59,16 @@ TEST(KeyPressOwnerTest, APressStaysWithTheWindowItWentDownIn) {
     KeyPressOwner owner;
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const Step& step = c.steps[i];
-      const bool passed = step.kind == Step::kUp
-                              ? owner.Up(step.key, step.window)
-                              : owner.Down(step.key, step.window, step.kind == Step::kRepeat);
+      bool passed;
+      switch (step.kind) {
+        case Step::kUp:
+        case Step::kUpBeforeRepeat:
+          passed = owner.Up(step.key, step.window, step.kind == Step::kUpBeforeRepeat);
+          break;
+        default:
+          passed = owner.Down(step.key, step.window, step.kind == Step::kRepeat);
+          break;
+      }
       EXPECT_EQ(passed, step.passes) << "step " << i;
     }
   }

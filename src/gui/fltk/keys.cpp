@@ -2,8 +2,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
-#include <FL/x.H>
-#include <X11/XKBlib.h>
 
 #include <cctype>
 #include <optional>
@@ -94,46 +92,29 @@ void ReportFocus() {
   window->form->FocusedByUser(focus != window ? ControlOf(focus) : nullptr);
 }
 
-// When a held key repeats, in ms: first after `delay`, then every `interval`.
-struct RepeatTimes {
-  unsigned long delay = 660;  // the X server's defaults
-  unsigned long interval = 40;
-};
-
-RepeatTimes KeyboardRepeatTimes() {
-  RepeatTimes times;
-  unsigned int delay = 0;
-  unsigned int interval = 0;
-  if (XkbGetAutoRepeatRate(fl_display, XkbUseCoreKbd, &delay, &interval) && delay > 0 &&
-      interval > 0) {
-    times = {delay, interval};
-  }
-  return times;
-}
-
 // A press that closed its window (or opened this one) is not this window's:
-// its repeats and release go nowhere. X gives no repeat flag, and FLTK drops
-// the release X sends before each repeat. So a press of the key still held
-// (no release seen) is a repeat when it comes at the keyboard's repeat times
-// after the last one, as the server stamps them; any other is a new press
-// whose last release went to another program.
+// its repeats and release go nowhere. X gives no repeat flag, and sends a
+// release before each repeat (FLTK drops it only when the repeat is already
+// read): a release of a key the server still has down is such a one, and a
+// press of the key we saw go down and not come up is a repeat. A release can
+// go to another program, though: when one of our windows takes the focus or
+// a click, a key the server has up is no longer held.
 bool BelongsHere(int event, Fl_Window* window) {
   static KeyPressOwner owner;
-  static unsigned long last_down = 0;
   const void* top = window != nullptr ? window->top_window() : nullptr;
   const int key = Fl::event_key();
-  if (event == FL_KEYBOARD) {
-    static const RepeatTimes times = KeyboardRepeatTimes();
-    constexpr unsigned long kSlack = 30;
-    const unsigned long since = fl_event_time - last_down;
-    const bool repeat =
-        owner.Holds(key) && (since <= times.interval + kSlack ||
-                             (since + kSlack >= times.delay && since <= times.delay + kSlack));
-    last_down = fl_event_time;
-    return owner.Down(key, top, repeat);
+  switch (event) {
+    case FL_KEYBOARD:
+      return owner.Down(key, top, owner.Holds(key));
+    case FL_KEYUP:
+      return owner.Up(key, top, Fl::get_key(key) != 0);
+    case FL_FOCUS:
+    case FL_PUSH:
+      if (owner.held_key() != 0 && !Fl::get_key(owner.held_key())) owner.Forget();
+      return true;
+    default:
+      return true;
   }
-  if (event == FL_KEYUP) return owner.Up(key, top);
-  return true;
 }
 
 int Dispatch(int event, Fl_Window* window) {
