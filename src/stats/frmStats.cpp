@@ -34,14 +34,14 @@ frmStats::frmStats()
     : gui::Form("frmStats"),
       lblTimePeriods((AddStatLines(), AddControl(ControlKind::kLabel, "lblTimePeriods",
                                                  {3000, 120, 2175, 255}, "Time Periods:"))),
-      cmdConfigure((AddPeriodBoxes(), AddControl(ControlKind::kCommandButton, "cmdConfigure",
-                                                 {360, 3960, 1095, 375}, "&Configure..."))),
+      // In the strip Configure opens, so the narrow window stays as it was.
+      cmdChart((AddPeriodBoxes(), AddControl(ControlKind::kCommandButton, "cmdChart",
+                                             {3360, 3540, 1095, 375}, "C&hart"))),
+      cmdConfigure(AddControl(ControlKind::kCommandButton, "cmdConfigure", {360, 3960, 1095, 375},
+                              "&Configure...")),
       cmdOK(AddControl(ControlKind::kCommandButton, "cmdOK", {1680, 3960, 1095, 375}, "OK")),
       cmdRecompute(AddControl(ControlKind::kCommandButton, "cmdRecompute", {3360, 3960, 1095, 375},
                               "Recompute")),
-      // In the strip Configure opens, so the narrow window stays as it was.
-      cmdChart(
-          AddControl(ControlKind::kCommandButton, "cmdChart", {3360, 3540, 1095, 375}, "C&hart")),
       chtDays(AddControl(ControlKind::kChart, "chtDays", {120, 4440, 4350, 2220}, "")) {
   SetCaption(Identity().title + " Statistics");
   border_style = gui::BorderStyle::kFixedDialog;

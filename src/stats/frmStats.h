@@ -47,10 +47,12 @@ class frmStats : public gui::Form {
   gui::Control& lblDays(int index) { return *lblDays_.at(index); }                // 0..2
 
   gui::Control& lblTimePeriods;
+  // Made in the order they stand, which is the keyboard's: the Chart button
+  // above the row of three.
+  gui::Control& cmdChart;
   gui::Control& cmdConfigure;
   gui::Control& cmdOK;
   gui::Control& cmdRecompute;
-  gui::Control& cmdChart;
   gui::Control& chtDays;  // the uptime per day, hidden until Chart opens it
 
   // Scans the log and refreshes the headers, the statistic lines and both boxes.

@@ -99,6 +99,9 @@ std::optional<std::vector<Argument>> ParseSwitches(const std::vector<std::string
   return line;
 }
 
+// "/i" starts invisible; "/I" is accepted too and starts as usual.
+bool IsInvisibleSwitch(std::string_view argument) { return argument == "/i" || argument == "/I"; }
+
 // A mistake on the line: what is wrong, then the usage.
 int Mistake(const std::string& problem, std::string& err) {
   err.append(kProgramName).append(": ").append(problem).append("\n\n").append(UsageText());
@@ -211,6 +214,16 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
   if (Has(*line, "--import-boots")) {
     const std::optional<ImportOptions> options = ImportOptionsFrom(*line, err);
     return options ? RunImportBoots(*options, out, err) : 2;
+  }
+  // Past the import (which names its own strays), the one word the line may
+  // hold besides the switches is the invisible start, in either case: a
+  // typo must not start the program as if nothing had been asked.
+  for (const Argument& argument : *line) {
+    if (!argument.name.empty() || IsInvisibleSwitch(argument.value)) continue;
+    return Mistake(argument.value.rfind('-', 0) == 0
+                       ? "unknown option " + argument.value
+                       : "unexpected argument \"" + argument.value + '"',
+                   err);
   }
   for (const char* name : {"--journal-directory", "--dry-run"}) {
     if (Has(*line, name)) return Mistake(name + std::string(" goes with --import-boots"), err);

@@ -183,7 +183,7 @@ void frmOptions::cmdShowLog_Click() { ViewLog(); }
 void frmOptions::cmdClearLog_Click() {
   const int answer = gui::ShowMessage("This will erase all log entries.  Are you sure?", "Confirm",
                                       gui::MessageButtons::kYesNo, gui::MessageIcon::kNone);
-  if (answer != gui::kAnswerNo) subClearLog();
+  if (answer == gui::kAnswerYes) subClearLog();  // Escape, a close or Cancel keep the log
 }
 
 void frmOptions::cmdStats_Click() {

@@ -19,7 +19,7 @@ wait_exit 10 || fail "the program ended with status $?"
 check_settings_file
 check_session_record 5
 
-start_program some-word /I
+start_program /I
 wait_main_window
 kill -TERM "$app_pid"
 wait_exit 10 || fail "the program ended with status $?"

@@ -162,19 +162,10 @@ is_active() {
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 
-# A left click gives the display the keyboard focus; where a lib.sh sets
-# focus_by_switcher, the test brings it to the front as a window switcher
-# does instead.
+# A left click gives the display the keyboard focus.
 focus_display() {
-  if [ -n "${focus_by_switcher:-}" ]; then
-    xdotool windowactivate "$main" 2>/dev/null || true
-  else
-    click_in "$main" 20 8
-  fi
+  click_in "$main" 20 8
   wait_until 5 is_active "$main" || fail "the display did not take the focus"
-  # Wine hands the focus to its window a moment after the window manager
-  # shows it active; a key pressed in between is lost.
-  [ -z "${focus_by_switcher:-}" ] || sleep 0.5
 }
 
 wait_display_size() {
@@ -190,13 +181,6 @@ keyboard_opens_options() {
     focus_display
     [ "$key" = Return ] && screenshot display-focus "$main"
     press "$key"
-    # Wine, started anew after another program's run, may still drop the
-    # first key it is given while showing the display active; the key is
-    # given again once.
-    if [ -n "${focus_by_switcher:-}" ] && ! wait_until 3 has_window_matching "^Kestrova Options\$"; then
-      focus_display
-      press "$key"
-    fi
     options=$(wait_window_named "Kestrova Options")
     wait_until 5 is_active "$options" || fail "the Options window did not take the focus"
     press Escape
@@ -231,12 +215,24 @@ keyboard_in_options() {
   press alt+s
   stats=$(wait_window_named "Kestrova Statistics")
   wait_until 5 is_active "$stats" || fail "the Statistics window did not take the focus"
-  press Escape
-  wait_window_gone "Kestrova Statistics"
+  escape_held_closes_one_window
 
   wait_until 5 is_active "$options" || fail "the focus did not come back to Options"
   press Return
   wait_window_gone "Kestrova Options"
+}
+
+# Escape held down in Statistics closes it alone: the Options window it goes
+# back to takes neither the key nor its repeats. (The second is longer than
+# the key's repeat delay.)
+escape_held_closes_one_window() {
+  xdotool keydown Escape
+  wait_window_gone "Kestrova Statistics"
+  sleep 1
+  local options_left
+  options_left=$(window_named "Kestrova Options")
+  xdotool keyup Escape
+  [ -n "$options_left" ] || fail "Escape held in Statistics closed Options as well"
 }
 
 # Back from the display, Alt+X ends the program, which saved Medium.

@@ -140,6 +140,7 @@ TEST_F(FrmStatsTest, DesignPlacesEveryControl) {
        {3000, 3240, 1455, 255},
        "<--All days in log file",
        plain},
+      {"cmdChart", 0, ControlKind::kCommandButton, {3360, 3540, 1095, 375}, "C&hart", plain},
       {"cmdConfigure",
        0,
        ControlKind::kCommandButton,
@@ -148,7 +149,6 @@ TEST_F(FrmStatsTest, DesignPlacesEveryControl) {
        plain},
       {"cmdOK", 0, ControlKind::kCommandButton, {1680, 3960, 1095, 375}, "OK", plain},
       {"cmdRecompute", 0, ControlKind::kCommandButton, {3360, 3960, 1095, 375}, "Recompute", plain},
-      {"cmdChart", 0, ControlKind::kCommandButton, {3360, 3540, 1095, 375}, "C&hart", plain},
       {"chtDays", 0, ControlKind::kChart, {120, 4440, 4350, 2220}, "", plain},
   };
   ASSERT_EQ(stats.controls().size(), std::size(cases));
@@ -320,11 +320,34 @@ TEST_F(FrmStatsTest, TheKeyboardStaysInsideTheNarrowWindow) {
   EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
   EXPECT_EQ(stats.focus(), &stats.cmdRecompute);
   EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
-  EXPECT_EQ(stats.focus(), &stats.cmdChart);
-  EXPECT_TRUE(stats.KeyPressed(gui::Key::kTab));
   EXPECT_EQ(stats.focus(), &stats.txtReportDays(0));
   stats.cmdConfigure.Click();
   EXPECT_TRUE(stats.focus()->IsTabStop());
+}
+
+TEST_F(FrmStatsTest, WithTheChartOpenTabGoesRoundOnceInTheOrderTheControlsStand) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  stats.ShowModal();
+  EXPECT_TRUE(stats.AccessKeyPressed('c', true));
+  EXPECT_TRUE(stats.AccessKeyPressed('h', true));
+  ASSERT_TRUE(stats.chtDays.visible());
+  // Top to bottom, then left to right along the bottom row.
+  const gui::Control* round[] = {&stats.txtReportDays(0),
+                                 &stats.txtReportDays(1),
+                                 &stats.cmdChart,
+                                 &stats.cmdConfigure,
+                                 &stats.cmdOK,
+                                 &stats.cmdRecompute};
+  for (const bool backward : {false, true}) {
+    SCOPED_TRACE(backward ? "Shift+Tab" : "Tab");
+    stats.SetFocus(&stats.cmdRecompute);
+    for (size_t i = 0; i < std::size(round); ++i) {
+      EXPECT_TRUE(stats.KeyPressed(backward ? gui::Key::kBackTab : gui::Key::kTab));
+      const size_t at = backward ? std::size(round) - 2 - i : i;
+      EXPECT_EQ(stats.focus(), round[(at + std::size(round)) % std::size(round)]) << i;
+    }
+  }
 }
 
 TEST_F(FrmStatsTest, EnterIsOkAndEscapeTheCloseButton) {

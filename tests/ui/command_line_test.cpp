@@ -63,7 +63,8 @@ TEST(CommandLineTest, EachLineEndsOrStartsTheProgramAsItAsks) {
       // Not ours: the start-up routine looks for "/i".
       {{}, std::nullopt, nullptr, "", {}},
       {{"/i"}, std::nullopt, nullptr, "", {}},
-      {{"x/iy", "-v", "word"}, std::nullopt, nullptr, "", {}},
+      {{"/I"}, std::nullopt, nullptr, "", {}},
+      {{"/I", "/i"}, std::nullopt, nullptr, "", {}},
       // --help (or -h) and --version win over anything else on the line, at once.
       {{"--version"}, 0, nullptr, "Kestrova 1.4.2\n", {}},
       {{"/i", "--help"}, 0, nullptr, "Usage: ", {}},
@@ -88,6 +89,14 @@ TEST(CommandLineTest, EachLineEndsOrStartsTheProgramAsItAsks) {
       {{"--log", "x.log", "--autostart", "on"}, 2, "--log goes with --stats", "", {}},
       {{"--stats", "--json", "--csv"}, 2, "--json and --csv do not go together", "", {}},
       {{"--stats", "--log="}, 2, "option --log needs a file", "", {}},
+      // Any other word, alone or beside the switch or a job, is a mistake too.
+      {{"-x"}, 2, "unknown option -x", "", {}},
+      {{"-"}, 2, "unknown option -", "", {}},
+      {{"foo", "bar"}, 2, "unexpected argument \"foo\"", "", {}},
+      {{"/i", "x/iy"}, 2, "unexpected argument \"x/iy\"", "", {}},
+      {{"/ I"}, 2, "unexpected argument \"/ I\"", "", {}},
+      {{"--autostart", "on", "word"}, 2, "unexpected argument \"word\"", "", {}},
+      {{"--stats", "-v"}, 2, "unknown option -v", "", {}},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -301,13 +301,18 @@ TEST_F(FrmOptionsTest, ViewHandsTheLogToTheViewer) {
   EXPECT_EQ(std::filesystem::path(platform_.viewed[0]), LogFile());
 }
 
-TEST_F(FrmOptionsTest, ClearAsksAndDeletesUnlessNo) {
+TEST_F(FrmOptionsTest, ClearAsksAndDeletesOnlyOnYes) {
+  constexpr int kCancel = 2;  // what Escape answers a Yes/No box on some systems
+  constexpr int kNoBox = 0;   // the box could not be shown
   const struct {
     bool log_exists;
     int answer;
     bool log_after;
   } cases[] = {
       {true, gui::kAnswerNo, true},
+      {true, kCancel, true},
+      {true, kNoBox, true},
+      {true, gui::kAnswerOk, true},
       {true, gui::kAnswerYes, false},
       {false, gui::kAnswerYes, false},  // the box as usual, and nothing else
   };

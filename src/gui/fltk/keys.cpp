@@ -8,6 +8,7 @@
 
 #include "gui/fltk/widgets.h"
 #include "gui/gui.h"
+#include "gui/key_press_owner.h"
 
 namespace kestrova::gui::fltk {
 namespace {
@@ -91,7 +92,33 @@ void ReportFocus() {
   window->form->FocusedByUser(focus != window ? ControlOf(focus) : nullptr);
 }
 
+// A press that closed its window (or opened this one) is not this window's:
+// its repeats and release go nowhere. X gives no repeat flag, and sends a
+// release before each repeat (FLTK drops it only when the repeat is already
+// read): a release of a key the server still has down is such a one, and a
+// press of the key we saw go down and not come up is a repeat. A release can
+// go to another program, though: when one of our windows takes the focus or
+// a click, a key the server has up is no longer held.
+bool BelongsHere(int event, Fl_Window* window) {
+  static KeyPressOwner owner;
+  const void* top = window != nullptr ? window->top_window() : nullptr;
+  const int key = Fl::event_key();
+  switch (event) {
+    case FL_KEYBOARD:
+      return owner.Down(key, top, owner.Holds(key));
+    case FL_KEYUP:
+      return owner.Up(key, top, Fl::get_key(key) != 0);
+    case FL_FOCUS:
+    case FL_PUSH:
+      if (owner.held_key() != 0 && !Fl::get_key(owner.held_key())) owner.Forget();
+      return true;
+    default:
+      return true;
+  }
+}
+
 int Dispatch(int event, Fl_Window* window) {
+  if (!BelongsHere(event, window)) return 1;
   if (event == FL_KEYBOARD && OfferKey(window)) return 1;
   const int handled = Fl::handle_(event, window);
   if (event == FL_PUSH) ReportFocus();

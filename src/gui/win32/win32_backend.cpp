@@ -1,6 +1,7 @@
 #include "gui/win32/win32_backend.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <string>
@@ -396,6 +397,23 @@ void Win32Backend::Dispatch(MSG& message) {
   const HWND target = message.hwnd;
   // Tab, the arrow keys and access keys move between controls as in a dialog.
   HWND root = target != nullptr ? GetAncestor(target, GA_ROOT) : nullptr;
+  // A press that closed its window (or opened this one) is not this
+  // window's: its repeats and release go nowhere.
+  if (root != nullptr) {
+    const int key = static_cast<int>(message.wParam);
+    switch (message.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        if (!key_owner_.Down(key, root, (message.lParam & (1 << 30)) != 0)) return;
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        if (!key_owner_.Up(key, root)) return;
+        break;
+      default:
+        break;
+    }
+  }
   const auto form = root != nullptr ? forms_.find(root) : forms_.end();
   const bool ours = form != forms_.end();
   if (ours && form->second->form != nullptr) {
@@ -622,6 +640,11 @@ void Win32Backend::ApplyFocus(FormState& state) {
   HWND handle = control != nullptr ? static_cast<HWND>(control->native) : nullptr;
   // An inactive window takes it when it is activated (WM_ACTIVATE).
   state.focus = handle;
+  // A box the keyboard enters shows it by its whole text selected, as in a
+  // dialog: a caret alone may be blinked out of sight.
+  if (handle != nullptr && control->kind() == ControlKind::kTextBox) {
+    SendMessageW(handle, EM_SETSEL, 0, -1);
+  }
   if (handle != nullptr && GetActiveWindow() == state.window) SetFocus(handle);
 }
 
@@ -676,12 +699,24 @@ void Win32Backend::ReportMove(FormState& state) {
 void Win32Backend::BeginMoveDrag(Form& form) {
   FormState* state = StateOf(form);
   if (state == nullptr || !IsWindowVisible(state->window)) return;
-  // The system moves the window as if its title bar had been grabbed, until
-  // the button is released; the press's place goes with the message.
-  ReleaseCapture();
+  // A plain click is no drag: the system's move loop, once entered, would
+  // hold on to the keys typed next. So the move starts only when the pointer
+  // leaves the system's drag rectangle with the button still down; a release
+  // before that ends it here.
   const DWORD position = GetMessagePos();
-  SendMessageW(state->window, WM_NCLBUTTONDOWN, HTCAPTION,
-               MAKELPARAM(LOWORD(position), HIWORD(position)));
+  const POINT press{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+  if (!DragDetect(state->window, press)) return;
+  // The window first catches up with the pointer; then the system moves it
+  // as if its title bar had been grabbed, from where the pointer is now,
+  // until the button is released.
+  POINT now = press;
+  GetCursorPos(&now);
+  RECT outer{};
+  GetWindowRect(state->window, &outer);
+  SetWindowPos(state->window, nullptr, outer.left + now.x - press.x, outer.top + now.y - press.y, 0,
+               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ReleaseCapture();
+  SendMessageW(state->window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(now.x, now.y));
 }
 
 // --- Controls ------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "gui/key_press_owner.h"
 
 namespace kestrova::gui::win32 {
 
@@ -115,6 +116,7 @@ class Win32Backend : public Backend {
   std::unordered_map<UINT_PTR, Timer*> timers_;
   std::unordered_map<HWND, Control*> controls_;
   std::unordered_map<HWND, std::shared_ptr<FormState>> forms_;
+  KeyPressOwner key_owner_;  // by top-level window
 };
 
 }  // namespace kestrova::gui::win32

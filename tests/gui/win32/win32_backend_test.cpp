@@ -412,6 +412,48 @@ TEST_F(Win32BackendTest, KeyDownsGoToTheModelFirstAndItsFocusToTheWindow) {
   EXPECT_EQ(GetFocus(), Win32Backend::HandleOf(*test.option0));
   key(WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(close_requests, 1);
+  // Tab into the text box selects its whole text, so the focus shows.
+  test.form.SetFocus(test.option0);
+  key(WM_KEYDOWN, VK_TAB, 0);
+  ASSERT_EQ(GetFocus(), Win32Backend::HandleOf(*test.text));
+  DWORD start = 9, end = 9;
+  SendMessageW(GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 1u);
+}
+
+TEST_F(Win32BackendTest, AKeyHeldDownStaysWithTheWindowItsPressClosed) {
+  // Escape closes the dialog; held down, it repeats into the owner, which
+  // must take neither the repeats nor the release as its own Escape.
+  TestForm owner, dialog;
+  int owner_closes = 0, dialog_closes = 0;
+  for (TestForm* test : {&owner, &dialog}) test->form.escape_closes = true;
+  owner.form.on_close_request = [&] { ++owner_closes; };
+  dialog.form.on_close_request = [&] {
+    ++dialog_closes;
+    dialog.form.Hide();
+  };
+  ShowAndWait(owner.form);
+  ShowAndWait(dialog.form);
+  HWND dialog_window = Win32Backend::WindowOf(dialog.form);
+  ASSERT_TRUE(PumpUntil(backend_, [&] { return GetActiveWindow() == dialog_window; }));
+  const auto key = [&](HWND window, UINT message, LPARAM flags) {
+    PostMessageW(window, message, VK_ESCAPE, flags | 1);
+    Pump(backend_);
+  };
+  constexpr LPARAM kRepeat = 1 << 30;
+  constexpr LPARAM kRelease = (1 << 30) | (1u << 31);
+  key(dialog_window, WM_KEYDOWN, 0);
+  EXPECT_EQ(dialog_closes, 1);
+  HWND owner_window = Win32Backend::WindowOf(owner.form);
+  key(owner_window, WM_KEYDOWN, kRepeat);
+  key(owner_window, WM_KEYDOWN, kRepeat);
+  key(owner_window, WM_KEYUP, kRelease);
+  EXPECT_EQ(owner_closes, 0);
+  // The next press is the owner's.
+  key(owner_window, WM_KEYDOWN, 0);
+  EXPECT_EQ(owner_closes, 1);
 }
 
 TEST_F(Win32BackendTest, ALeftButtonReleasedOffALabelIsNoClick) {

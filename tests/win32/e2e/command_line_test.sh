@@ -1,7 +1,7 @@
 # The switches of the Windows program: --stats and its forms written to the
-# handles it was given, a mistake named before the usage, a usage without
-# Linux-only switches, and, with no console and no handles to write to, the
-# answer in a message box.
+# handles it was given, a mistake (an unknown switch or any other word)
+# named before the usage, a usage without Linux-only switches, and, with no
+# console and no handles to write to, the answer in a message box.
 source "$(dirname "$0")/lib.sh"
 
 # Two sessions in the log, one of them yesterday, and periods of 2 and 5 days.
@@ -28,6 +28,18 @@ status=0
 [ "$status" -eq 2 ] || fail "--bogus ended with status $status"
 [ "$(head -n1 "$work/err")" = "Kestrova: unknown option --bogus" ] || fail "--bogus said: $(cat "$work/err")"
 grep -q '^Usage: Kestrova' "$work/err" || fail "no usage after the mistake"
+
+# Any other word is a mistake too, not a start: no window, no file written.
+for line in "-x|Kestrova: unknown option -x" 'foo bar|Kestrova: unexpected argument "foo"'; do
+  words=${line%%|*}
+  status=0
+  # A program that took the words for a start would never end on its own.
+  # shellcheck disable=SC2086  # the words are the arguments
+  timeout 30 "$WINE" "$program" $words >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq 2 ] || fail "$words ended with status $status"
+  [ "$(head -n1 "$work/err")" = "${line#*|}" ] || fail "$words said: $(cat "$work/err")"
+  grep -q '^Usage: Kestrova' "$work/err" || fail "no usage after $words"
+done
 
 "$WINE" "$program" -h >"$work/out" 2>"$work/err" || fail "-h failed"
 grep -q '^Usage: Kestrova' "$work/out" || fail "-h printed: $(cat "$work/out")"
