@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -682,6 +687,121 @@ TEST_F(SessionLogTest, AStaleBootFileNeverRollsARecordBack) {
     At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
     subWriteLog();
     EXPECT_EQ(Log(), c.moved + latest + next_boot);
+  }
+}
+
+TEST_F(SessionLogTest, AWriteTouchesOnlyTheLogsEnd) {
+  // A log with a 64 MiB hole before its records: a write that read or
+  // rewrote the whole log would fill it.
+  constexpr uintmax_t kHole = 64 << 20;
+  {
+    std::ofstream log(log_path_, std::ios::binary);
+    log.seekp(kHole - 2);
+    log << "\r\n" << kEarlier;
+  }
+  const auto allocated = [&] {
+#ifdef __linux__
+    struct stat status {};
+    stat(log_path_.c_str(), &status);
+    return static_cast<uintmax_t>(status.st_blocks) * 512;
+#else
+    return uintmax_t{0};
+#endif
+  };
+  platform_.boot_identity = "boot-1";
+  At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
+  subWriteLog();  // the boot's first record
+  At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
+  subWriteLog();  // a minute's
+  NewProcess();
+  At({2024, 3, 10, 12, 2, 0}, 3 * kHour + 120 * kSecond);
+  subWriteLog();  // a later start's
+  NewProcess();
+  platform_.boot_identity = "boot-2";
+  At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+  subWriteLog();  // the next boot's
+  EXPECT_EQ(LogReplaces(), 0);
+  EXPECT_LT(allocated(), uintmax_t{1} << 20);
+  std::ifstream log(log_path_, std::ios::binary);
+  log.seekg(kHole - 2);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}),
+            "\r\n" + std::string(kEarlier) +
+                "#2024-03-10 09:00:00#,#2024-03-10 12:02:00#,\"00:03:02:00\"\r\n"
+                "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n");
+}
+
+TEST_F(SessionLogTest, ACrashInAnyWriteLosesTearsMixesOrDoublesNoRecord) {
+  // One boot's writes: its first record (appended), two minutes' (in
+  // place), and an exit at midnight (another length: the whole log). The
+  // power fails during one of the file writes they make, at any point of
+  // it; then the next boot starts.
+  const DateTime boot = ToDateTime({2024, 3, 10, 9, 0, 0});
+  const CivilTime times[] = {{2024, 3, 10, 12, 0, 0},
+                             {2024, 3, 10, 12, 1, 0},
+                             {2024, 3, 10, 13, 0, 30},
+                             {2024, 3, 11, 0, 0, 0}};
+  std::vector<std::string> records;
+  for (const CivilTime& time : times) {
+    const auto seconds = std::llround((ToDateTime(time) - boot) * 86400);
+    records.push_back(SessionRecordText(boot, ToDateTime(time), DurationText(seconds)));
+  }
+  const std::string next_boot = "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n";
+  const struct {
+    const char* name;
+    std::string earlier;
+  } logs[] = {
+      {"the boot's line across a sector boundary", LogWithNextLineAt(512 - 30)},
+      {"the boot's line inside one sector", LogWithNextLineAt(512 - 100)},
+      {"a log cut off mid-line", "#2024-03-01 08:00:00#,#2024-03-01 18:0"},
+  };
+  const size_t kept_bytes[] = {0, 1, 30, 44, 58, 1000};
+  for (const auto& log : logs) {
+    bool crashed = true;
+    for (int crash_at = 0; crashed; ++crash_at) {
+      for (const size_t keeps : kept_bytes) {
+        SCOPED_TRACE(std::string(log.name) + ", crash in write " + std::to_string(crash_at) +
+                     " after " + std::to_string(keeps) + " bytes");
+        std::filesystem::remove(BootPath());
+        WriteBytes(log_path_, log.earlier);
+        NewProcess();
+        platform_.boot_identity = "boot-1";
+        platform_.writes = 0;
+        platform_.crash_at_write = crash_at;
+        platform_.crash_keeps = keeps;
+        int crashed_in = -1;
+        for (size_t i = 0; i < records.size() && crashed_in < 0; ++i) {
+          const auto seconds = std::llround((ToDateTime(times[i]) - boot) * 86400);
+          At(times[i], seconds * kSecond);
+          subWriteLog();
+          if (platform_.powered_off) crashed_in = static_cast<int>(i);  // nothing runs on
+        }
+        crashed = crashed_in >= 0;
+        if (!crashed) break;  // every write is done before this one
+
+        platform_.powered_off = false;
+        platform_.crash_at_write = -1;
+        NewProcess();
+        platform_.boot_identity = "boot-2";
+        At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+        subWriteLog();
+
+        // Every earlier byte; the boot's record once, whole, as the write
+        // before the crash or the crashed one left it; the next boot's.
+        const std::string after = Log();
+        const std::string separator = log.earlier.back() == '\n' ? "" : "\r\n";
+        const std::string before = crashed_in == 0 ? "" : separator + records[crashed_in - 1];
+        const std::string crashed_one = separator + records[crashed_in];
+        // (An append cut inside the CR LF that ends a cut-off line leaves
+        // the CR: a line end as good.)
+        ASSERT_TRUE(after ==
+                        log.earlier + before + (crashed_in == 0 ? separator : "") + next_boot ||
+                    (crashed_in == 0 && after == log.earlier + "\r" + next_boot) ||
+                    after == log.earlier + crashed_one + next_boot)
+            << "crashed in write " << crashed_in << ":\n"
+            << testing::PrintToString(
+                   after.substr(log.earlier.size() > 60 ? log.earlier.size() - 60 : 0));
+      }
+    }
   }
 }
 
