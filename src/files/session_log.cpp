@@ -447,10 +447,17 @@ void subWriteLog() {
       // back as the boot file has it. Only the torn line is written: the
       // boot file keeps the record, so a cut in this write is mended the
       // same way next time.
-      if (const auto repair = FindRepair(ends.end, ends.end_offset, remembered->record)) {
-        const uint64_t at = ends.end_offset + repair->at;
+      std::optional<LogRepair> repair = FindRepair(ends.end, ends.end_offset, remembered->record);
+      uint64_t at = repair ? ends.end_offset + repair->at : 0;
+      // A log sorted newest first has the boot's line at its start (the
+      // head ends at a line end: no append can seem cut short there).
+      if (!repair && ends.end.find(StartField(remembered->record)) == std::string::npos) {
+        repair = FindRepair(ends.head, 0, remembered->record);
+        if (repair) at = repair->at;
+      }
+      if (repair) {
         const bool put_back =
-            repair->at + repair->length == ends.end.size() && repair->length != repair->bytes.size()
+            at + repair->length == ends.size && repair->length != repair->bytes.size()
                 ? CurrentPlatform().WriteFileTail(path, at, repair->bytes)
                 : CurrentPlatform().OverwriteFileAt(path, at, repair->bytes);
         if (put_back && !ReadLogEnds(path, ends)) return;

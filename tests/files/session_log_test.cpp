@@ -690,6 +690,24 @@ TEST_F(SessionLogTest, AStaleBootFileNeverRollsARecordBack) {
   }
 }
 
+TEST_F(SessionLogTest, ATornLineAtTheStartOfALongLogIsPutRight) {
+  // Sorted newest first, the boot's line is near the log's start, far from
+  // its end, where its last minute's write was torn across a sector.
+  const std::string remembered = "#2024-03-10 09:00:00#,#2024-03-10 13:00:30#,\"00:04:00:30\"\r\n";
+  const std::string mixed = "#2024-03-10 09:00:00#,#2024-03-10 13:59:30#,\"00:03:59:30\"\r\n";
+  const std::string before = LogWithNextLineAt(512 - 30);
+  const std::string after = OlderRecords(300 * 1024);
+  WriteBytes(log_path_, before + mixed + after);
+  WriteBytes(BootPath(), BootFileText("boot-1", remembered));
+  platform_.boot_identity = "boot-2";
+  At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+  subWriteLog();
+  EXPECT_EQ(LogReplaces(), 0);
+  EXPECT_TRUE(Log() == before + remembered + after +
+                           "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n")
+      << Log().substr(0, 1024);
+}
+
 TEST_F(SessionLogTest, AWriteTouchesOnlyTheLogsEnd) {
   // A log with a 64 MiB hole before its records: a write that read or
   // rewrote the whole log would fill it.
