@@ -1,10 +1,11 @@
 # A whole record the log has is never rolled back to the older one the boot
-# file holds. Two starts in one boot: the first appends the boot's record
-# (the boot file holds it too); the second rewrites the line in place inside
-# one 512-byte sector, which leaves the boot file as it was. Then records
-# are put above the line (as an import of past boots does), so it crosses a
-# sector boundary, and the next boot starts: a private mount namespace with
-# another boot id stands in for it. The newer record stays.
+# file holds. Two starts in one boot: the first writes the boot's record at
+# its exit (the boot file holds it too); the second's minute rewrites the
+# line in place inside one 512-byte sector, which leaves the boot file as it
+# was, and then it is killed. Records are put above the line (as an import
+# of past boots does), so it crosses a sector boundary, and the next boot
+# starts: a private mount namespace with another boot id stands in for it.
+# The newer record stays.
 source "$(dirname "$0")/lib.sh"
 
 # The boot's record at byte 295: inside the first sector.
@@ -29,8 +30,15 @@ run_for() {
 
 run_for 0
 [ "$(wc -l <"$log")" -eq 6 ] || fail "the first start left: $(cat "$log")"
-run_for 3
+first=$(tail -n1 "$log")
+start_program
+wait_main_window
+sleep 65
+kill -KILL "$app_pid"
+{ wait "$app_pid"; } 2>/dev/null || true
+app_pid=""
 newer=$(tail -n1 "$log")
+[ "$newer" != "$first" ] || fail "the minute's record was not written"
 remembered=$(tail -n1 "$folder/Kestrova.boot")
 [ "$newer" != "$remembered" ] ||
   fail "the boot file holds the newest record: the fixture needs it older"
