@@ -69,12 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(rewritten.compare(last, record.size(), record) == 0);
   }
 
-  // Putting a torn record right changes no length and nothing before the
-  // last line.
-  const std::string repaired = kestrova::RepairedLog(log, record);
-  Check(repaired.size() == log.size());
-  if (last != std::string_view::npos) {
-    Check(StartsWith(repaired, log.substr(0, last)));
+  // Putting a torn record right changes only the torn bytes: a line in
+  // place keeps its length, an append cut short is completed at the end.
+  if (const auto repair = kestrova::FindRepair(log, 0, record)) {
+    Check(repair->at + repair->length <= log.size());
+    const std::string repaired = kestrova::RepairedLog(log, record);
+    Check(StartsWith(repaired, log.substr(0, repair->at)));
+    Check(EndsWith(repaired, log.substr(repair->at + repair->length)));
+    if (repair->at + repair->length < log.size()) Check(repair->length == repair->bytes.size());
+    // Mended, nothing more is torn.
+    Check(!kestrova::FindRepair(repaired, 0, record));
+  } else {
+    Check(kestrova::RepairedLog(log, record) == log);
   }
   return 0;
 }

@@ -1,14 +1,17 @@
 // The session log: one line per boot, #start#,#last seen#,"uptime".
 //
-// The last line is found by its line ends, so records of any length (a
-// midnight time, 100 days and more) are read and rewritten whole. A write
-// either overwrites this process's own last line in place, when the new
-// record has the same length, or builds the complete new log and hands it
-// to ReplaceFile. The boot file (boot_file.h) names the boot the newest
-// record belongs to, so a later start in the same boot finds that record
-// whatever the clock did, and it holds the record before the log does
-// wherever a power cut could tear the log's write: the next start puts a
-// torn record right. Either way a crash or a power cut at any moment leaves
+// Lines are found by their line ends, so records of any length (a midnight
+// time, 100 days and more) are read and rewritten whole. A write reads only
+// the log's first and last 64 KiB and touches only the boot's own line: a
+// new boot's record is appended, a later one overwrites the boot's line in
+// place when it has the same length. Only where that cannot be made safe
+// (another length, no boot file) is the complete new log handed to
+// ReplaceFile. The boot file (boot_file.h) names the boot the newest record
+// belongs to, so a later start in the same boot finds that record whatever
+// the clock did, and it holds the record before the log does wherever a
+// power cut could tear the log's write (an append, a line across a sector
+// boundary): the next start puts a torn record right, and never rolls a
+// whole one back. Either way a crash or a power cut at any moment leaves
 // every earlier record intact and the current boot's record old or new.
 
 #include "files/session_log.h"
@@ -51,6 +54,13 @@ struct OwnRecord {
 std::optional<OwnRecord>& Own() {
   static std::optional<OwnRecord> own;
   return own;
+}
+
+// A record's start field with the comma after it, as the writer lays it
+// out; empty when there is none.
+std::string_view StartField(std::string_view record) {
+  const size_t end = record.find("#,");
+  return end == std::string_view::npos ? std::string_view() : record.substr(0, end + 2);
 }
 
 // The text of the line that begins at `start`, without its line end.
@@ -199,10 +209,9 @@ size_t BootRecordLineStart(std::string_view log, DateTime start) {
   while (true) {
     const size_t line = LastLineStart(rest);
     if (line == std::string_view::npos) return std::string_view::npos;
-    if (const auto record = ReadSessionRecord(LineAt(log, line))) {
-      return record->start == start ? line : std::string_view::npos;
-    }
-    rest = rest.substr(0, line);  // a note or a damaged line: look above it
+    const auto record = ReadSessionRecord(LineAt(log, line), LastSeen::kChecked);
+    if (record && record->start == start) return line;
+    rest = rest.substr(0, line);  // another boot's record, a note: look above it
   }
 }
 
@@ -244,42 +253,183 @@ std::string LogWithRecordAt(std::string_view log, size_t line_start, std::string
   return result;
 }
 
+std::optional<LogRepair> FindRepair(std::string_view log, uint64_t log_offset,
+                                    std::string_view remembered) {
+  if (remembered.size() < 2 || remembered.substr(remembered.size() - 2) != "\r\n") {
+    return std::nullopt;
+  }
+  const std::string_view remembered_line = remembered.substr(0, remembered.size() - 2);
+  const std::optional<SessionRecord> newest = ReadSessionRecord(remembered_line);
+  // The remembered record's start field: the same bytes in every write of
+  // the boot's record, so a tear leaves it, even where the rest no longer
+  // reads as a record.
+  const std::string_view start_field = StartField(remembered);
+  if (!newest || start_field.empty()) return std::nullopt;
+  // Where the last line of `text` (the log's first bytes) with the boot's
+  // start field begins; npos when none has it.
+  const auto last_line_of_boot = [&](std::string_view text) {
+    for (std::string_view rest = text;;) {
+      const size_t at = LastLineStart(rest);
+      if (at == std::string_view::npos ||
+          LineAt(text, at).substr(0, start_field.size()) == start_field) {
+        return at;
+      }
+      rest = rest.substr(0, at);
+    }
+  };
+
+  // An append cut short: the log ends in a beginning of the record, without
+  // its line end, perhaps followed by zeros where the system had grown the
+  // file but not yet written it. Only when the log has no other line of the
+  // boot, so that completing it cannot make a second one.
+  const size_t last_line_end = log.rfind('\n');
+  if (last_line_end != std::string_view::npos || log_offset == 0) {
+    const size_t end_start =
+        last_line_end == std::string_view::npos ? ByteOrderMarkLength(log) : last_line_end + 1;
+    const std::string_view end = log.substr(end_start);
+    const size_t written = end.find_last_not_of('\0') + 1;  // npos + 1 is 0: zeros only
+    if (!end.empty() && written < remembered.size() &&
+        remembered.substr(0, written) == end.substr(0, written) &&
+        last_line_of_boot(log.substr(0, end_start)) == std::string_view::npos) {
+      return LogRepair{end_start, end.size(), std::string(remembered)};
+    }
+  }
+
+  // An in-place write torn by a power cut: the line has the record's length
+  // and start field and lies across a sector boundary (a write inside one
+  // sector is whole, and is not remembered first).
+  const size_t line = last_line_of_boot(log);
+  if (line == std::string_view::npos) return std::nullopt;
+  const std::string_view text = LineAt(log, line);
+  if (text.size() != remembered_line.size() || text == remembered_line ||
+      InsideOneSector(log_offset + line, remembered.size())) {
+    return std::nullopt;
+  }
+  // A later write is never rolled back. The boot file may be older than a
+  // whole line the log has: writes inside one sector skip it, and the line
+  // may have moved across a boundary since (lines deleted or put above it).
+  // Such a line has the higher uptime and another last-seen time; a torn
+  // line with a higher uptime (cut inside the uptime, its first digits the
+  // remembered record's) has the remembered last-seen time, written whole
+  // before the cut.
+  if (const auto current = ReadSessionRecord(text);
+      current && current->seconds > newest->seconds && current->last_seen != newest->last_seen) {
+    return std::nullopt;
+  }
+  return LogRepair{line, text.size(), std::string(remembered_line)};
+}
+
 std::string RepairedLog(std::string_view log, std::string_view remembered) {
   std::string repaired(log);
-  // The remembered record's start field: the same bytes in both writes, so
-  // a tear leaves it, even where the rest no longer reads as a record.
-  const size_t start_end = remembered.find("#,");
-  if (start_end == std::string_view::npos || remembered.size() < 2) return repaired;
-  const std::string_view start_field = remembered.substr(0, start_end + 2);
-  const std::string_view remembered_line = remembered.substr(0, remembered.size() - 2);
-  std::string_view rest = log;
-  while (true) {
-    const size_t line = LastLineStart(rest);
-    if (line == std::string_view::npos) return repaired;
-    const std::string_view text = LineAt(log, line);
-    if (text.size() == remembered_line.size() &&
-        text.substr(0, start_field.size()) == start_field) {
-      // Only a line that the in-place write could have torn: one across a
-      // sector boundary (a write inside one sector is whole, and those are
-      // not remembered first).
-      if (!InsideOneSector(line, remembered.size()) && text != remembered_line) {
-        repaired.replace(line, text.size(), remembered_line);
-      }
-      return repaired;
-    }
-    if (ReadSessionRecord(text)) return repaired;  // another boot's record is the last
-    rest = rest.substr(0, line);                   // a note or a damaged line: look above it
+  if (const auto repair = FindRepair(log, 0, remembered)) {
+    repaired.replace(repair->at, repair->length, repair->bytes);
+  }
+  return repaired;
+}
+
+namespace {
+
+// How much of the log's start and of its end a write reads: the boot's
+// record and a torn line are looked for there, so a write costs the same
+// whatever the log's length.
+constexpr uint64_t kLogWindowBytes = 64 * 1024;
+
+// The parts of the log a write reads. A log of up to two windows is read
+// whole, as `end`. Otherwise `head` is its first window and `end` its last,
+// each cut to whole lines: `head` ends after a line end, `end` begins after
+// one (empty when the last window holds none).
+struct LogEnds {
+  bool exists = false;
+  uint64_t size = 0;
+  std::string head;
+  uint64_t end_offset = 0;
+  std::string end;
+};
+
+// False when something is there that cannot be read.
+bool ReadLogEnds(const std::string& path, LogEnds& ends) {
+  ends = LogEnds{};
+  const PathType type = TypeOfPath(path);
+  if (type == PathType::kMissing) return true;
+  if (type != PathType::kFile) return false;
+  InputFile in(path);
+  const std::optional<uint64_t> size = in.Size();
+  if (!size) return false;
+  ends.exists = true;
+  ends.size = *size;
+  if (*size <= 2 * kLogWindowBytes) {
+    ends.end.resize(static_cast<size_t>(*size));
+    return in.ReadAt(0, ends.end);
+  }
+  ends.head.resize(kLogWindowBytes);
+  ends.end.resize(kLogWindowBytes);
+  ends.end_offset = *size - kLogWindowBytes;
+  if (!in.ReadAt(0, ends.head) || !in.ReadAt(ends.end_offset, ends.end)) return false;
+  ends.head.resize(ends.head.find_last_of('\n') + 1);  // npos + 1: none
+  const size_t first_line_end = ends.end.find('\n');
+  const size_t cut = first_line_end == std::string::npos ? ends.end.size() : first_line_end + 1;
+  ends.end.erase(0, cut);
+  ends.end_offset += cut;
+  return true;
+}
+
+// Where the boot's record was found, and its bytes with their line end.
+struct FoundLine {
+  uint64_t offset;
+  std::string bytes;
+};
+
+std::optional<FoundLine> FoundAt(std::string_view text, uint64_t text_offset, size_t line) {
+  if (line == std::string_view::npos) return std::nullopt;
+  return FoundLine{text_offset + line, std::string(text.substr(line, LineEnd(text, line) - line))};
+}
+
+// A record of this boot on the clock's word: without the boot's identity,
+// the last record when its start lies within 4.32 seconds of `start` and
+// the boot file does not name that record's boot as another.
+bool LastRecordIsThisBoot(std::string_view log, DateTime start,
+                          const std::optional<RememberedBoot>& remembered,
+                          const std::string& identity) {
+  const std::optional<DateTime> previous = LastRecordStart(log);
+  // A clock that starts each boot at the same time tells them apart no
+  // other way.
+  const bool another_boot = remembered && !identity.empty() && !remembered->identity.empty() &&
+                            previous && *previous == remembered->start;
+  return previous && SameSession(*previous, start) && !another_boot;
+}
+
+// Up to a day and two hours: any time-zone change, any ordinary correction
+// of the clock.
+constexpr double kMostClockChangeDays = 26.0 / 24;
+
+// Whether the boot file's record for this boot can be this boot's: its
+// start lies within a time-zone change or a correction of the clock of the
+// start computed now, and its uptime is no more than the boot has had. A
+// hand-edited or restored file that fails this is not trusted.
+bool FitsThisBoot(const RememberedBoot& remembered, DateTime start, std::string_view uptime) {
+  if (std::abs(remembered.start - start) > kMostClockChangeDays) return false;
+  const std::string_view line =
+      std::string_view(remembered.record).substr(0, remembered.record.size() - 2);
+  const std::optional<SessionRecord> record = ReadSessionRecord(line);
+  try {
+    // A few seconds for the two readings' rounding.
+    return record && record->seconds <= DurationSeconds(uptime) + 5;
+  } catch (...) {
+    return false;
   }
 }
 
-void subWriteLog(LogWrite how) {
+}  // namespace
+
+void subWriteLog() {
   try {
     DateTime start = WindowsStarted();
     const std::string path = LogPath();
     const std::string uptime = UpTimeText();
     auto& own = Own();
 
-    if (how == LogWrite::kInPlaceWhenPossible && own) {
+    // Its own line still last: overwritten in place, with the least reading.
+    if (own) {
       const std::string record = SessionRecordText(own->start, Now(), uptime);
       if (OverwriteLastLine(path, own->line, record)) {
         own->line = record;
@@ -288,61 +438,100 @@ void subWriteLog(LogWrite how) {
       }
     }
 
-    std::string log;
+    LogEnds ends;
     // A log that is there but cannot be read must not be replaced by one
     // holding only this record.
-    if (ReadWholeFile(path, log) == FileRead::kFailed) return;
+    if (!ReadLogEnds(path, ends)) return;
     const std::string identity = CurrentPlatform().BootIdentity();
     const std::optional<RememberedBoot> remembered = RememberedBootNow();
-    bool repaired = false;
     if (remembered) {
-      std::string mended = RepairedLog(log, remembered->record);
-      repaired = mended != log;
-      log = std::move(mended);
+      // A record a power cut tore (this boot's, or the last boot's) put
+      // back as the boot file has it. Only the torn line is written: the
+      // boot file keeps the record, so a cut in this write is mended the
+      // same way next time.
+      std::optional<LogRepair> repair = FindRepair(ends.end, ends.end_offset, remembered->record);
+      uint64_t at = repair ? ends.end_offset + repair->at : 0;
+      // A log sorted newest first has the boot's line at its start (the
+      // head ends at a line end: no append can seem cut short there).
+      if (!repair && ends.end.find(StartField(remembered->record)) == std::string::npos) {
+        repair = FindRepair(ends.head, 0, remembered->record);
+        if (repair) at = repair->at;
+      }
+      if (repair) {
+        const bool put_back =
+            at + repair->length == ends.size && repair->length != repair->bytes.size()
+                ? CurrentPlatform().WriteFileTail(path, at, repair->bytes)
+                : CurrentPlatform().OverwriteFileAt(path, at, repair->bytes);
+        if (put_back && !ReadLogEnds(path, ends)) return;
+      }
     }
 
     // This boot's start as its record has it: the one this process wrote,
-    // else the one the boot file remembers for this boot.
+    // else the one the boot file remembers for this boot, when it fits.
     std::optional<DateTime> boot_start;
     if (own) {
       boot_start = own->start;
-    } else if (remembered && !identity.empty() && remembered->identity == identity) {
+    } else if (remembered && !identity.empty() && remembered->identity == identity &&
+               FitsThisBoot(*remembered, start, uptime)) {
       boot_start = remembered->start;
     }
-    size_t line = std::string_view::npos;
-    bool replace_last = false;
+    std::optional<FoundLine> found;
     if (boot_start) {
       start = *boot_start;
       ShowStartTime(start);
-      line = BootRecordLineStart(log, start);
-    } else {
+      // Wherever it stands: records put after it, a log sorted newest first.
+      found = FoundAt(ends.end, ends.end_offset, BootRecordLineStart(ends.end, start));
+      if (!found) found = FoundAt(ends.head, 0, BootRecordLineStart(ends.head, start));
+    } else if (LastRecordIsThisBoot(ends.end, start, remembered, identity)) {
       // Written by an earlier process of a boot the system names no
-      // identity for, or by an older version: its start, computed then, is
-      // this boot's when it lies within the tolerance of the one computed now.
-      const std::optional<DateTime> previous = LastRecordStart(log);
-      // Not when the boot file names that record's boot, and it is another
-      // (a clock that starts each boot at the same time tells them apart no
-      // other way).
-      const bool another_boot = remembered && !identity.empty() && !remembered->identity.empty() &&
-                                previous && *previous == remembered->start;
-      replace_last = previous && SameSession(*previous, start) && !another_boot;
+      // identity for, or by an older version.
+      found = FoundAt(ends.end, ends.end_offset, LastLineStart(ends.end));
     }
     const std::string record = SessionRecordText(start, Now(), uptime);
-    // A later start in the same boot whose record is still the log's last
-    // line: that line in place, as its own minute's record would be. Its
-    // start field stays, and the boot file names this boot already, so a
-    // torn line is put right as after a minute's record. Saves rewriting a
-    // long log (and its waits for the disk) at every restart.
-    if (how == LogWrite::kInPlaceWhenPossible && !repaired && line != std::string_view::npos &&
-        OverwriteLastLine(path, std::string(std::string_view(log).substr(line)), record)) {
-      own = OwnRecord{start, record};
-      return;
+    const bool boot_file_names_it =
+        remembered && remembered->identity == identity && remembered->start == start;
+    const auto done = [&] { own = OwnRecord{start, record}; };
+
+    if (found) {
+      // The boot's line in place, when the new record has its length and
+      // its start field: a cut leaves that field, so the boot file (written
+      // first where a cut can tear the line) puts a torn line right.
+      const bool same_shape =
+          found->bytes.size() == record.size() && StartField(found->bytes) == StartField(record);
+      const bool needs_boot_file =
+          !InsideOneSector(found->offset, record.size()) || !boot_file_names_it;
+      if (same_shape && (!needs_boot_file || RememberBoot(identity, record)) &&
+          CurrentPlatform().OverwriteFileAt(path, found->offset, record)) {
+        return done();
+      }
+    } else if (ends.exists && RememberBoot(identity, record)) {
+      // A new boot's record appended, after the boot file holds it: an
+      // append cut short is completed from there. A log cut off mid-line is
+      // ended first, so no two records share a line.
+      const uint64_t mark = ends.end_offset == 0 ? ByteOrderMarkLength(ends.end) : 0;
+      const bool ends_mid_line = ends.size > mark && !EndsInLineEnd(ends.end);
+      if (CurrentPlatform().WriteFileTail(path, ends.size,
+                                          (ends_mid_line ? "\r\n" : "") + record)) {
+        return done();
+      }
+    }
+
+    // Where in place cannot be made safe (a record of another length or
+    // start, no boot file, a new log): the whole log anew, swapped in.
+    std::string log;
+    if (ReadWholeFile(path, log) == FileRead::kFailed) return;
+    size_t line = std::string_view::npos;
+    bool replace_last = false;
+    if (boot_start) {
+      line = BootRecordLineStart(log, start);
+    } else {
+      replace_last = LastRecordIsThisBoot(log, start, remembered, identity);
     }
     RememberBoot(identity, record);
     const std::string written = line != std::string_view::npos
                                     ? LogWithRecordAt(log, line, record)
                                     : LogWithRecord(log, replace_last, record);
-    if (CurrentPlatform().ReplaceFile(path, written)) own = OwnRecord{start, record};
+    if (CurrentPlatform().ReplaceFile(path, written)) done();
   } catch (...) {
     // A record may be missing; the log as it was stands.
   }
@@ -352,10 +541,10 @@ void ForgetOwnLogRecord() { Own().reset(); }
 
 DateTime LastLoggedStart() {
   try {
-    std::string log;
-    if (ReadWholeFile(LogPath(), log) != FileRead::kRead) return 0;
-    if (log.size() == ByteOrderMarkLength(log)) return Now();
-    return LastRecordStart(log).value_or(0);
+    LogEnds ends;
+    if (!ReadLogEnds(LogPath(), ends) || !ends.exists) return 0;
+    if (ends.size == ByteOrderMarkLength(ends.end)) return Now();
+    return LastRecordStart(ends.end).value_or(0);
   } catch (...) {
     return 0;
   }

@@ -11,24 +11,17 @@
 
 namespace kestrova {
 
-enum class LogWrite {
-  // The whole log is written anew and swapped in atomically (the exit).
-  kWhole,
-  // The minute's record: when this process's record is still the last line
-  // and the new one has the same length, just that line is overwritten in
-  // place (after the boot file, when it crosses a sector boundary);
-  // otherwise as kWhole.
-  kInPlaceWhenPossible,
-};
-
 // Writes the current boot's record, or rewrites the boot's record when the
 // log has it: the record of the start this process wrote, or that the boot
-// file remembers for the boot the system names, whatever the clock did
-// since and even with notes after it; where neither tells, a last record
-// whose start lies within 4.32 seconds. First puts right a record of the
-// remembered boot that a power cut tore. Every failure is trapped; nothing
-// is reported.
-void subWriteLog(LogWrite how = LogWrite::kWhole);
+// file remembers for the boot the system names (when its start and uptime
+// fit this boot), whatever the clock did since and wherever it stands in
+// the log's first or last 64 KiB; where neither tells, a last record whose
+// start lies within 4.32 seconds. First puts right a record of the
+// remembered boot that a power cut tore. The same cost whatever the log's
+// length: an append, or one line overwritten in place; the whole log is
+// replaced only for a record of another length. Every failure is trapped;
+// nothing is reported.
+void subWriteLog();
 
 // Opens the log in the system's text viewer; the viewer's process id, or 0.
 int64_t ViewLog();
@@ -70,9 +63,9 @@ size_t LastLineStart(std::string_view log);
 // there is no such line or it is damaged.
 std::optional<DateTime> LastRecordStart(std::string_view log);
 
-// Offset of the line holding the record of the boot that started at
-// `start`: the log's last record when it has that start, with only lines
-// that are no records (notes, blanks, damaged lines) after it; npos otherwise.
+// Offset of the last line holding a record of the boot that started at
+// `start`, wherever it stands (other boots' records or notes after it);
+// npos when there is none.
 size_t BootRecordLineStart(std::string_view log, DateTime start);
 
 // One record with its CR LF: #start#,#last seen#,"uptime". OverflowError
@@ -90,12 +83,27 @@ std::string LogWithRecord(std::string_view log, bool replace_last, std::string_v
 // last line with text, as LogWithRecord replacing the last line.
 std::string LogWithRecordAt(std::string_view log, size_t line_start, std::string_view record);
 
-// The log with the boot's record put back to `remembered` (a record with
-// its CR LF, as the boot file holds it) when a power cut may have torn it:
-// the last line that is a record or begins with the remembered start field,
-// with only lines that are no records after it, has the remembered start
-// and length, lies across a sector boundary and differs. Every other byte
-// stays.
+// Where a power cut tore the boot's record, and what puts it back.
+struct LogRepair {
+  size_t at;          // where the torn bytes begin in the text
+  size_t length;      // how many there are
+  std::string bytes;  // what replaces them
+};
+
+// The repair of `log` (text that begins at `log_offset` of the file, at a
+// line start) from `remembered`, a record with its CR LF as the boot file
+// holds it; nullopt when nothing is torn. Two tears are put right:
+// - an append cut short: the text ends in a beginning of the record without
+//   its line end (perhaps followed by zeros), and no other line begins with
+//   its start field; the end is replaced by the whole record;
+// - an in-place write torn: the last line that begins with the record's
+//   start field has its length, differs, lies across a sector boundary, and
+//   is not a later whole record (a higher uptime with another last-seen
+//   time: the boot file may be older than the log); its text is replaced.
+std::optional<LogRepair> FindRepair(std::string_view log, uint64_t log_offset,
+                                    std::string_view remembered);
+
+// The log with FindRepair's repair made; every other byte stays.
 std::string RepairedLog(std::string_view log, std::string_view remembered);
 
 // Start field of the session log's last record; the present time when the

@@ -73,6 +73,15 @@ class Platform {
   virtual bool OverwriteFileAt(const std::string& path, uint64_t offset,
                                std::string_view bytes) = 0;
 
+  // Writes `bytes` at `offset` of the existing file, which then ends right
+  // after them (it grows, or is cut after the write), and returns once they
+  // and the size are on disk. `offset` may be the file's size: an append.
+  // Room is reserved first where the system can, so a full disk fails
+  // before any byte changes; an append that fails half way is cut back.
+  // A crash may leave any prefix of `bytes` written. False when the file is
+  // missing, shorter than `offset` or may not be written.
+  virtual bool WriteFileTail(const std::string& path, uint64_t offset, std::string_view bytes) = 0;
+
   // True for an ordinary file, as a folder listing of normal files finds it:
   // not a folder or device, and on Windows not marked hidden or system.
   // False when the path does not exist or cannot be examined.
@@ -130,6 +139,9 @@ class PlatformWrapper : public Platform {
   }
   bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
     return target_.OverwriteFileAt(path, offset, bytes);
+  }
+  bool WriteFileTail(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    return target_.WriteFileTail(path, offset, bytes);
   }
   bool IsNormalFile(const std::string& path) override { return target_.IsNormalFile(path); }
   int64_t StartTextViewer(const std::string& path) override {

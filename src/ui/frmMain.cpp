@@ -131,7 +131,7 @@ void frmMain::Timer1_Timer() {
   if (minute_due && options.chkKeepLog.value() == 1) {
     // The write waits for the disk; the new second is on screen first.
     Label1.Refresh();
-    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    subWriteLog();
   }
 }
 

@@ -88,13 +88,10 @@ TEST_F(LogCrashTest, KilledWhileWritingTheLogKeepsEveryRecordWhole) {
       // another, the clock moving on a second each time.
       close(first_write_done[0]);
       NewProcess();
-      // Half the rounds write as the minute's record does (its line
-      // overwritten in place after the first write), half as the exit does.
-      const LogWrite how = round % 2 == 0 ? LogWrite::kWhole : LogWrite::kInPlaceWhenPossible;
       for (int64_t second = 0; second < 100000; ++second) {
         platform_.now = ToCivilTime(start + (3600.0 + second) / 86400);
         platform_.tick_ms = (3600 + second) * 1000;
-        subWriteLog(how);
+        subWriteLog();
         if (second == 0) {
           [[maybe_unused]] ssize_t written = write(first_write_done[1], "w", 1);
         }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +17,7 @@
 #include "clock/Time_Functions.h"
 #include "core/date_time.h"
 #include "files/File_Functions.h"
+#include "files/boot_file.h"
 #include "support/files_test_support.h"
 
 namespace kestrova {
@@ -137,12 +143,13 @@ TEST_F(SessionLogTest, TheBootsLastLineIsReplacedWholeWhateverItsLength) {
        {2024, 3, 11, 1, 0, 0},
        16 * kHour,
        "#2024-03-10 09:00:00#,#2024-03-11 01:00:00#,\"00:16:00:00\"\r\n"},
+      // Overwritten in place: the blank lines keep their bytes.
       {"blank lines after it",
        kEarlier,
        "#2024-03-10 09:00:00#,#2024-03-10 10:00:00#,\"00:01:00:00\"\r\n\r\n  \r\n",
        {2024, 3, 10, 12, 0, 0},
        3 * kHour,
-       "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n"},
+       "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n\r\n  \r\n"},
       {"lone LF line ends",
        "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\n",
        "#2024-03-10 09:00:00#,#2024-03-10 10:00:00#,\"00:01:00:00\"\n",
@@ -191,6 +198,7 @@ TEST_F(SessionLogTest, ALineOfAnotherBootIsNeverOverwritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     NewProcess();
+    std::filesystem::remove(BootPath());  // nothing remembered to mend a line from
     WriteBytes(log_path_, c.old_log);
     At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
     subWriteLog();
@@ -202,12 +210,14 @@ TEST_F(SessionLogTest, ALineOfAnotherBootIsNeverOverwritten) {
 TEST_F(SessionLogTest, AFailedWriteLeavesTheLogAsItWas) {
   At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
 
-  // The replacement fails (disk full, folder gone).
+  // The append and the replacement fail (disk full, folder gone).
   WriteBytes(log_path_, kEarlier);
   platform_.fail_replace = true;
+  platform_.fail_tail_write = true;
   subWriteLog();
   EXPECT_EQ(Log(), kEarlier);
   platform_.fail_replace = false;
+  platform_.fail_tail_write = false;
 
   // A log that cannot be read is not replaced by one holding only this record.
   std::filesystem::remove(log_path_);
@@ -330,12 +340,12 @@ TEST_F(SessionLogTest, ClockChangesWhileRunningKeepOneLineForTheBoot) {
     // after the change, another one and then the exit's.
     platform_.tick_ms = 3 * kHour;
     platform_.SetUnixNow(c.boot * 1000 + 3 * kHour);
-    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    subWriteLog();
     platform_.utc_offset = c.zone_later;
     platform_.tick_ms = 6 * kHour;
     platform_.SetUnixNow(c.boot * 1000 + 6 * kHour + c.step_ms);
-    subWriteLog(LogWrite::kInPlaceWhenPossible);
-    subWriteLog(LogWrite::kWhole);
+    subWriteLog();
+    subWriteLog();
     EXPECT_EQ(Log(), std::string(kEarlier) + c.line);
     // The tooltip names the start the log holds.
     const std::string start(c.line + 1, 19);
@@ -365,10 +375,10 @@ TEST_F(SessionLogTest, LaterStartsInOneBootRewriteItsRecordWhateverTheClockDid) 
        "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n" + note},
       {"a note and a 10 s step", "boot-1", "boot-1", 10 * kSecond, note,
        "#2024-03-10 09:00:00#,#2024-03-10 12:01:10#,\"00:03:01:00\"\r\n" + note},
-      // A record of another boot after it: the line is not the boot's last
-      // record any more, so the boot gets a new one, at its own start.
+      // A record of another boot after it (a merge): the boot's own line
+      // is found where it stands.
       {"another boot's record after it", "boot-1", "boot-1", 10 * kSecond, other_boot,
-       first + other_boot + "#2024-03-10 09:00:00#,#2024-03-10 12:01:10#,\"00:03:01:00\"\r\n"},
+       "#2024-03-10 09:00:00#,#2024-03-10 12:01:10#,\"00:03:01:00\"\r\n" + other_boot},
       // No identity: the 4.32 s rule tells, as before.
       {"no identity, clock stepped 10 s", "", "", 10 * kSecond, "",
        first + "#2024-03-10 09:00:10#,#2024-03-10 12:01:10#,\"00:03:01:00\"\r\n"},
@@ -395,7 +405,7 @@ TEST_F(SessionLogTest, LaterStartsInOneBootRewriteItsRecordWhateverTheClockDid) 
     platform_.boot_identity = c.identity_later;
     platform_.tick_ms = 3 * kHour + 60 * kSecond;
     platform_.SetUnixNow((kBoot + 3 * 3600 + 60) * kSecond + c.step_ms);
-    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    subWriteLog();
     EXPECT_EQ(Log(), std::string(kEarlier) + c.expected_after_earlier);
     if (std::string(c.identity_first) == c.identity_later && *c.identity_first != '\0') {
       // The tooltip names the start the log holds.
@@ -442,14 +452,14 @@ TEST_F(SessionLogTest, APowerCutTearingTheMinutesWriteLeavesNoMixedRecord) {
         NewProcess();
         platform_.boot_identity = "boot-1";
         At(c.before, uptime_at(c.before));
-        subWriteLog(LogWrite::kInPlaceWhenPossible);
+        subWriteLog();
         ASSERT_EQ(Log(), earlier + before);
 
         if (restarted) NewProcess();
         platform_.replaced_paths.clear();
         platform_.power_cut_at_sector_boundary = true;
         At(c.after, uptime_at(c.after));
-        subWriteLog(LogWrite::kInPlaceWhenPossible);
+        subWriteLog();
         ASSERT_TRUE(platform_.powered_off);
         EXPECT_EQ(LogReplaces(), 0);  // in place, as the fixture's cut assumes
         const std::string torn = Log();
@@ -492,8 +502,25 @@ TEST(LogTextTest, OnlyARecordAPowerCutCouldHaveTornIsPutRight) {
       {"torn into no time at all",
        across + "#2024-03-10 09:00:00#,#2024-03-10 29:59:30#,\"00:03:59:30\"\r\n",
        across + remembered},
-      {"another boot's record last", across + mixed + std::string(kEarlier.substr(0, 59)),
-       across + mixed + std::string(kEarlier.substr(0, 59))},
+      // Written in place where it stands, another boot's record after it.
+      {"another boot's record after it", across + mixed + std::string(kEarlier.substr(0, 59)),
+       across + remembered + std::string(kEarlier.substr(0, 59))},
+      // A whole later record, the boot file older (written inside one sector).
+      {"a later record", across + newer, across + newer},
+      // Cut inside the uptime: the first digits new, the rest old, reading
+      // as more than either; the last-seen time is the remembered one.
+      {"torn inside the uptime",
+       across + "#2024-03-10 09:00:00#,#2024-03-10 13:00:30#,\"00:04:59:30\"\r\n",
+       across + remembered},
+      {"an append cut short", across + remembered.substr(0, 30), across + remembered},
+      {"an append cut short, zeros after it",
+       across + remembered.substr(0, 30) + std::string(12, '\0'), across + remembered},
+      {"an append cut in its line end", across + remembered.substr(0, remembered.size() - 1),
+       across + remembered},
+      {"an append that never began", across, across},
+      // The boot has a line already: completing this one would double it.
+      {"a cut line after the boot's record", across + newer + remembered.substr(0, 30),
+       across + newer + remembered.substr(0, 30)},
       {"no record of it", std::string(kEarlier), std::string(kEarlier)},
   };
   for (const auto& c : cases) {
@@ -532,13 +559,13 @@ TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
     NewProcess();
     WriteBytes(log_path_, c.earlier);
     At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
-    subWriteLog(LogWrite::kInPlaceWhenPossible);  // the first write appends
+    subWriteLog();  // the first write appends
     platform_.replaced_paths.clear();
     platform_.overwritten_paths.clear();
     const int64_t later_ms =
         std::llround((ToDateTime(c.later) - ToDateTime({2024, 3, 10, 12, 0, 0})) * 86400) * 1000;
     At(c.later, 3 * kHour + later_ms);
-    subWriteLog(LogWrite::kInPlaceWhenPossible);
+    subWriteLog();
     EXPECT_EQ(LogReplaces(), c.in_place ? 0 : 1);
     EXPECT_EQ(LogOverwrites(), c.in_place ? 1 : 0);
     // The boot file holds the record before the log does, where a tear is
@@ -560,24 +587,240 @@ TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
   }
 }
 
-TEST_F(SessionLogTest, OnlyItsOwnLastLineIsOverwrittenInPlace) {
-  At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
-  subWriteLog(LogWrite::kInPlaceWhenPossible);
-  // Someone edits the log: our line is no longer the last one.
-  const std::string edited =
-      Log() + "#2024-03-10 11:00:00#,#2024-03-10 11:30:00#,\"00:00:30:00\"\r\n";
-  WriteBytes(log_path_, edited);
-  At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
-  const int overwritten = LogOverwrites();
-  subWriteLog(LogWrite::kInPlaceWhenPossible);
-  EXPECT_EQ(LogOverwrites(), overwritten);
-  EXPECT_EQ(Log(), edited + "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n");
+// Older boots' records, `bytes` of them or a little more.
+std::string OlderRecords(size_t bytes) {
+  std::string records;
+  while (records.size() < bytes) records += kEarlier.substr(0, 59);
+  return records;
+}
 
-  // The exit always writes the whole log.
+TEST_F(SessionLogTest, TheBootsRecordIsRewrittenInPlaceWhereverItStands) {
+  const std::string ours = "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n";
+  const std::string later = "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n";
+  const std::string older = OlderRecords(500);
+  const std::string long_older = OlderRecords(300 * 1024);
+  const struct {
+    const char* name;
+    std::string before;  // the lines before the boot's record, and after it
+    std::string after;
+  } cases[] = {
+      {"records merged after it", older, older},
+      {"sorted newest first", "", older},
+      {"sorted newest first, a long log", "", long_older},
+      {"records merged after it, a long log", long_older, older},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An earlier start in this boot wrote the record; the log was changed since.
+    WriteBytes(log_path_, c.before + ours + c.after);
+    WriteBytes(BootPath(), BootFileText("boot-1", ours));
+    NewProcess();
+    platform_.boot_identity = "boot-1";
+    platform_.replaced_paths.clear();
+    platform_.overwritten_paths.clear();
+    At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
+    subWriteLog();
+    EXPECT_EQ(LogReplaces(), 0);
+    EXPECT_EQ(LogOverwrites(), 1);
+    EXPECT_TRUE(Log() == c.before + later + c.after) << Log().substr(0, 300);
+  }
+}
+
+TEST_F(SessionLogTest, ABootFileThatDoesNotFitThisBootIsNotTrusted) {
+  // This boot started at 09:00:00; an earlier start in it wrote its record.
+  const std::string ours = "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n";
+  const struct {
+    const char* name;
+    const char* remembered;  // what the edited boot file holds for this boot
+  } cases[] = {
+      {"dated days back", "#2024-03-05 09:00:00#,#2024-03-05 10:00:00#,\"00:01:00:00\"\r\n"},
+      {"more uptime than the boot has had",
+       "#2024-03-10 08:00:00#,#2024-03-10 12:00:00#,\"00:04:00:00\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(log_path_, std::string(kEarlier) + ours);
+    WriteBytes(BootPath(), BootFileText("boot-1", c.remembered));
+    NewProcess();
+    platform_.boot_identity = "boot-1";
+    At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
+    subWriteLog();
+    const std::string record = "#2024-03-10 09:00:00#,#2024-03-10 12:01:00#,\"00:03:01:00\"\r\n";
+    EXPECT_EQ(Log(), std::string(kEarlier) + record);
+    // The boot file names the boot's true record from now on.
+    EXPECT_EQ(ReadBytes(BootPath()), BootFileText("boot-1", record));
+  }
+}
+
+TEST_F(SessionLogTest, AStaleBootFileNeverRollsARecordBack) {
+  // The boot's line lay inside one sector, so the minute's writes left the
+  // boot file at the record of the start (00:00:27:30); then the lines above
+  // it changed and it crosses a sector boundary. The next boot's start must
+  // not take the boot file's record for a repair.
+  const std::string next_boot = "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n";
+  const struct {
+    const char* name;
+    std::string earlier;  // when the boot ran
+    std::string moved;    // after the edit
+  } cases[] = {
+      {"lines deleted above it", LogWithNextLineAt(1024 - 100), LogWithNextLineAt(512 - 30)},
+      {"records put above it", LogWithNextLineAt(512 - 100), LogWithNextLineAt(1024 - 30)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(BootPath());
+    WriteBytes(log_path_, c.earlier);
+    NewProcess();
+    platform_.boot_identity = "boot-1";
+    At({2024, 3, 10, 9, 27, 30}, (27 * 60 + 30) * kSecond);
+    subWriteLog();
+    At({2024, 3, 10, 9, 33, 55}, (33 * 60 + 55) * kSecond);
+    subWriteLog();
+    const std::string latest = "#2024-03-10 09:00:00#,#2024-03-10 09:33:55#,\"00:00:33:55\"\r\n";
+    ASSERT_EQ(Log(), c.earlier + latest);
+    ASSERT_NE(ReadBytes(BootPath()),
+              BootFileText("boot-1", latest));  // stale, as the fixture needs
+
+    WriteBytes(log_path_, c.moved + latest);
+    NewProcess();
+    platform_.boot_identity = "boot-2";
+    At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+    subWriteLog();
+    EXPECT_EQ(Log(), c.moved + latest + next_boot);
+  }
+}
+
+TEST_F(SessionLogTest, ATornLineAtTheStartOfALongLogIsPutRight) {
+  // Sorted newest first, the boot's line is near the log's start, far from
+  // its end, where its last minute's write was torn across a sector.
+  const std::string remembered = "#2024-03-10 09:00:00#,#2024-03-10 13:00:30#,\"00:04:00:30\"\r\n";
+  const std::string mixed = "#2024-03-10 09:00:00#,#2024-03-10 13:59:30#,\"00:03:59:30\"\r\n";
+  const std::string before = LogWithNextLineAt(512 - 30);
+  const std::string after = OlderRecords(300 * 1024);
+  WriteBytes(log_path_, before + mixed + after);
+  WriteBytes(BootPath(), BootFileText("boot-1", remembered));
+  platform_.boot_identity = "boot-2";
+  At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+  subWriteLog();
+  EXPECT_EQ(LogReplaces(), 0);
+  EXPECT_TRUE(Log() == before + remembered + after +
+                           "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n")
+      << Log().substr(0, 1024);
+}
+
+TEST_F(SessionLogTest, AWriteTouchesOnlyTheLogsEnd) {
+  // A log with a 64 MiB hole before its records: a write that read or
+  // rewrote the whole log would fill it.
+  constexpr uintmax_t kHole = 64 << 20;
+  {
+    std::ofstream log(log_path_, std::ios::binary);
+    log.seekp(kHole - 2);
+    log << "\r\n" << kEarlier;
+  }
+  const auto allocated = [&] {
+#ifdef __linux__
+    struct stat status {};
+    stat(log_path_.c_str(), &status);
+    return static_cast<uintmax_t>(status.st_blocks) * 512;
+#else
+    return uintmax_t{0};
+#endif
+  };
+  platform_.boot_identity = "boot-1";
+  At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
+  subWriteLog();  // the boot's first record
+  At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
+  subWriteLog();  // a minute's
+  NewProcess();
   At({2024, 3, 10, 12, 2, 0}, 3 * kHour + 120 * kSecond);
-  subWriteLog(LogWrite::kWhole);
-  EXPECT_EQ(LogOverwrites(), overwritten);
-  EXPECT_EQ(Log(), edited + "#2024-03-10 09:00:00#,#2024-03-10 12:02:00#,\"00:03:02:00\"\r\n");
+  subWriteLog();  // a later start's
+  NewProcess();
+  platform_.boot_identity = "boot-2";
+  At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+  subWriteLog();  // the next boot's
+  EXPECT_EQ(LogReplaces(), 0);
+  EXPECT_LT(allocated(), uintmax_t{1} << 20);
+  std::ifstream log(log_path_, std::ios::binary);
+  log.seekg(kHole - 2);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}),
+            "\r\n" + std::string(kEarlier) +
+                "#2024-03-10 09:00:00#,#2024-03-10 12:02:00#,\"00:03:02:00\"\r\n"
+                "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n");
+}
+
+TEST_F(SessionLogTest, ACrashInAnyWriteLosesTearsMixesOrDoublesNoRecord) {
+  // One boot's writes: its first record (appended), two minutes' (in
+  // place), and an exit at midnight (another length: the whole log). The
+  // power fails during one of the file writes they make, at any point of
+  // it; then the next boot starts.
+  const DateTime boot = ToDateTime({2024, 3, 10, 9, 0, 0});
+  const CivilTime times[] = {{2024, 3, 10, 12, 0, 0},
+                             {2024, 3, 10, 12, 1, 0},
+                             {2024, 3, 10, 13, 0, 30},
+                             {2024, 3, 11, 0, 0, 0}};
+  std::vector<std::string> records;
+  for (const CivilTime& time : times) {
+    const auto seconds = std::llround((ToDateTime(time) - boot) * 86400);
+    records.push_back(SessionRecordText(boot, ToDateTime(time), DurationText(seconds)));
+  }
+  const std::string next_boot = "#2024-03-11 08:00:00#,#2024-03-11 08:05:00#,\"00:00:05:00\"\r\n";
+  const struct {
+    const char* name;
+    std::string earlier;
+  } logs[] = {
+      {"the boot's line across a sector boundary", LogWithNextLineAt(512 - 30)},
+      {"the boot's line inside one sector", LogWithNextLineAt(512 - 100)},
+      {"a log cut off mid-line", "#2024-03-01 08:00:00#,#2024-03-01 18:0"},
+  };
+  const size_t kept_bytes[] = {0, 1, 30, 44, 58, 1000};
+  for (const auto& log : logs) {
+    bool crashed = true;
+    for (int crash_at = 0; crashed; ++crash_at) {
+      for (const size_t keeps : kept_bytes) {
+        SCOPED_TRACE(std::string(log.name) + ", crash in write " + std::to_string(crash_at) +
+                     " after " + std::to_string(keeps) + " bytes");
+        std::filesystem::remove(BootPath());
+        WriteBytes(log_path_, log.earlier);
+        NewProcess();
+        platform_.boot_identity = "boot-1";
+        platform_.writes = 0;
+        platform_.crash_at_write = crash_at;
+        platform_.crash_keeps = keeps;
+        int crashed_in = -1;
+        for (size_t i = 0; i < records.size() && crashed_in < 0; ++i) {
+          const auto seconds = std::llround((ToDateTime(times[i]) - boot) * 86400);
+          At(times[i], seconds * kSecond);
+          subWriteLog();
+          if (platform_.powered_off) crashed_in = static_cast<int>(i);  // nothing runs on
+        }
+        crashed = crashed_in >= 0;
+        if (!crashed) break;  // every write is done before this one
+
+        platform_.powered_off = false;
+        platform_.crash_at_write = -1;
+        NewProcess();
+        platform_.boot_identity = "boot-2";
+        At({2024, 3, 11, 8, 5, 0}, 5 * 60 * kSecond);
+        subWriteLog();
+
+        // Every earlier byte; the boot's record once, whole, as the write
+        // before the crash or the crashed one left it; the next boot's.
+        const std::string after = Log();
+        const std::string separator = log.earlier.back() == '\n' ? "" : "\r\n";
+        const std::string before = crashed_in == 0 ? "" : separator + records[crashed_in - 1];
+        const std::string crashed_one = separator + records[crashed_in];
+        // (An append cut inside the CR LF that ends a cut-off line leaves
+        // the CR: a line end as good.)
+        ASSERT_TRUE(after ==
+                        log.earlier + before + (crashed_in == 0 ? separator : "") + next_boot ||
+                    (crashed_in == 0 && after == log.earlier + "\r" + next_boot) ||
+                    after == log.earlier + crashed_one + next_boot)
+            << "crashed in write " << crashed_in << ":\n"
+            << testing::PrintToString(
+                   after.substr(log.earlier.size() > 60 ? log.earlier.size() - 60 : 0));
+      }
+    }
+  }
 }
 
 TEST_F(SessionLogTest, AByteOrderMarkStaysAndHidesNoRecord) {
@@ -621,7 +864,7 @@ TEST_F(SessionLogTest, ALinkedPrivateLogAndSettingsFileStayLinkedAndPrivate) {
   At({2024, 3, 10, 12, 0, 0}, 3 * kHour);
   subWriteLog();  // the whole log anew
   At({2024, 3, 10, 12, 1, 0}, 3 * kHour + 60 * kSecond);
-  subWriteLog(LogWrite::kInPlaceWhenPossible);  // the line in place
+  subWriteLog();  // the line in place
   ASSERT_TRUE(WriteSettingsFile(PathOf("Kestrova.ini"), SettingsValues{}));
   for (const char* name : {"Kestrova.log", "Kestrova.ini"}) {
     SCOPED_TRACE(name);

@@ -56,6 +56,24 @@ TEST_F(PlatformFilesTest, OverwriteFileAtWritesInPlaceAndNeverGrowsTheFile) {
   EXPECT_FALSE(fs::exists(PathOf("missing.log")));
 }
 
+TEST_F(PlatformFilesTest, WriteFileTailAppendsOrEndsTheFileAfterItsBytes) {
+  Platform& platform = CurrentPlatform();
+  const std::string path = PathOf("Kestrova.log");
+  WriteBytes(path, "line one\r\n");
+  EXPECT_TRUE(platform.WriteFileTail(path, 10, "line two\r\n"));  // at the end: appended
+  EXPECT_EQ(ReadBytes(path), "line one\r\nline two\r\n");
+  EXPECT_TRUE(platform.WriteFileTail(path, 10, "LINE 2, longer\r\n"));
+  EXPECT_EQ(ReadBytes(path), "line one\r\nLINE 2, longer\r\n");
+  EXPECT_TRUE(platform.WriteFileTail(path, 5, "1\r\n"));  // cut after it
+  EXPECT_EQ(ReadBytes(path), "line 1\r\n");
+
+  // Past the end, or no file: nothing is written or made.
+  EXPECT_FALSE(platform.WriteFileTail(path, 9, "x"));
+  EXPECT_EQ(ReadBytes(path), "line 1\r\n");
+  EXPECT_FALSE(platform.WriteFileTail(PathOf("missing.log"), 0, "x"));
+  EXPECT_FALSE(fs::exists(PathOf("missing.log")));
+}
+
 TEST_F(PlatformFilesTest, AReadOnlyFileIsNotReplaced) {
   const std::string path = PathOf("Kestrova.log");
   WriteBytes(path, "kept\r\n");
@@ -63,6 +81,7 @@ TEST_F(PlatformFilesTest, AReadOnlyFileIsNotReplaced) {
   AsOrdinaryUser([&] {
     EXPECT_FALSE(CurrentPlatform().ReplaceFile(path, "new\r\n"));
     EXPECT_FALSE(CurrentPlatform().OverwriteFileAt(path, 0, "KEPT"));
+    EXPECT_FALSE(CurrentPlatform().WriteFileTail(path, 6, "more\r\n"));
   });
   EXPECT_EQ(ReadBytes(path), "kept\r\n");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
@@ -219,8 +238,9 @@ TEST_F(PlatformFilesTest, InAFolderOthersMayWriteOnlyTheirOwnersLinksAreFollowed
     AsNobodyInGroups({}, [&] {
       EXPECT_EQ(CurrentPlatform().ReplaceFile(link, "settings\r\n"), c.followed);
       EXPECT_EQ(CurrentPlatform().OverwriteFileAt(link, 0, "S"), c.followed);
+      EXPECT_EQ(CurrentPlatform().WriteFileTail(link, 8, "\r\n+\r\n"), c.followed);
     });
-    EXPECT_EQ(ReadBytes(secret), c.followed ? "Settings\r\n" : "secret\r\n");
+    EXPECT_EQ(ReadBytes(secret), c.followed ? "Settings\r\n+\r\n" : "secret\r\n");
     EXPECT_TRUE(fs::is_symlink(link));
   }
 }

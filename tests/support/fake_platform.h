@@ -3,9 +3,11 @@
 // IsNormalFile reach the system unless told to fail.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -78,13 +80,24 @@ class FakePlatform : public PlatformWrapper {
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
     ++replace_calls;
     replaced_paths.push_back(path);
-    return fail_replace || powered_off ? false : target_.ReplaceFile(path, contents);
+    if (fail_replace || powered_off) return false;
+    // Atomic: a crash in it leaves the old file.
+    if (CrashesNow()) throw PowerCut{};
+    return target_.ReplaceFile(path, contents);
   }
 
   bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
     ++overwrite_calls;
     overwritten_paths.emplace_back(path);
     if (powered_off) return false;
+    if (CrashesNow()) {
+      // Whole sectors land: the bytes before the last boundary within reach.
+      constexpr uint64_t kSector = 512;
+      const uint64_t reach = (offset + crash_keeps) / kSector * kSector;
+      const uint64_t kept = reach <= offset ? 0 : std::min<uint64_t>(reach - offset, bytes.size());
+      target_.OverwriteFileAt(path, offset, bytes.substr(0, kept));
+      throw PowerCut{};
+    }
     if (power_cut_at_sector_boundary) {
       // The disk keeps what lies before the first sector boundary the write
       // crosses; then the power is gone: the program runs no further (the
@@ -98,6 +111,24 @@ class FakePlatform : public PlatformWrapper {
       }
     }
     return target_.OverwriteFileAt(path, offset, bytes);
+  }
+
+  bool WriteFileTail(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    tail_written_paths.emplace_back(path);
+    if (powered_off || fail_tail_write) return false;
+    if (CrashesNow()) {
+      // What landed of an append or a tail write: its first bytes; the file
+      // is not cut yet.
+      const std::string_view kept = bytes.substr(0, std::min(crash_keeps, bytes.size()));
+      const uint64_t size = std::filesystem::file_size(path);
+      if (offset + kept.size() > size) {
+        target_.WriteFileTail(path, offset, kept);
+      } else {
+        target_.OverwriteFileAt(path, offset, kept);
+      }
+      throw PowerCut{};
+    }
+    return target_.WriteFileTail(path, offset, bytes);
   }
 
   int64_t StartTextViewer(const std::string& path) override {
@@ -116,6 +147,20 @@ class FakePlatform : public PlatformWrapper {
   // 1970-01-01 as a DateTime.
   static constexpr double kUnixEpoch = 25569;
 
+  // A crash during the write that is the `crash_at_write`th (from 0) of
+  // ReplaceFile, OverwriteFileAt and WriteFileTail calls together: of an
+  // append or tail write the first `crash_keeps` bytes land, of an in-place
+  // write the whole sectors among them, of a replace nothing; then the
+  // power is gone (powered_off). -1: none.
+  bool CrashesNow() {
+    if (crash_at_write < 0 || writes++ != crash_at_write) return false;
+    powered_off = true;
+    return true;
+  }
+  int crash_at_write = -1;
+  size_t crash_keeps = 0;
+  int writes = 0;  // file writes asked for so far
+
   int64_t tick_ms = 0;
   std::string boot_identity;  // none, unless a test names one
   CivilTime now{2024, 3, 10, 12, 0, 0};
@@ -132,13 +177,15 @@ class FakePlatform : public PlatformWrapper {
   bool power_cut_at_sector_boundary = false;
   bool powered_off = false;
   int replace_calls = 0;
-  int overwrite_calls = 0;                     // in-place writes asked for
-  std::vector<std::string> replaced_paths;     // each path ReplaceFile was asked for
-  std::vector<std::string> overwritten_paths;  // each path OverwriteFileAt was asked for
-  std::vector<std::string> viewed;             // each path handed to the text viewer
-  int64_t viewer_result = 4242;                // a process id; 0 is a failure
-  std::vector<std::string> opened;             // each target handed to the opener
-  int32_t open_result = 42;                    // above 32: the opener started
+  int overwrite_calls = 0;                      // in-place writes asked for
+  std::vector<std::string> replaced_paths;      // each path ReplaceFile was asked for
+  std::vector<std::string> overwritten_paths;   // each path OverwriteFileAt was asked for
+  std::vector<std::string> tail_written_paths;  // each path WriteFileTail was asked for
+  bool fail_tail_write = false;                 // WriteFileTail fails, writing nothing
+  std::vector<std::string> viewed;              // each path handed to the text viewer
+  int64_t viewer_result = 4242;                 // a process id; 0 is a failure
+  std::vector<std::string> opened;              // each target handed to the opener
+  int32_t open_result = 42;                     // above 32: the opener started
   bool claim_single_instance = true;
   std::vector<std::string> claimed_folders;  // each folder a claim named
 };

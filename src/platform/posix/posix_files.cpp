@@ -267,6 +267,36 @@ bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view 
   return WriteAllAt(file.get(), bytes, offset) && ::fdatasync(file.get()) == 0 && file.Close();
 }
 
+bool WriteFileTail(const std::string& path, uint64_t offset, std::string_view bytes) {
+  const std::string target = FinalTarget(path);
+  if (target.empty()) return false;
+  Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<uint64_t>(status.st_size) < offset) {
+    return false;
+  }
+  const uint64_t old_size = static_cast<uint64_t>(status.st_size);
+  const uint64_t end = offset + bytes.size();
+  // Only the room past the old end: a hole before it stays a hole.
+  if (end > old_size &&
+      ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(old_size),
+                  static_cast<off_t>(end - old_size)) != 0 &&
+      errno != EOPNOTSUPP) {
+    return false;
+  }
+  if (!WriteAllAt(file.get(), bytes, offset)) {
+    // An append leaves no part of itself behind.
+    if (offset == old_size) {
+      [[maybe_unused]] const int ignored = ::ftruncate(file.get(), static_cast<off_t>(old_size));
+    }
+    return false;
+  }
+  if (end < old_size && ::ftruncate(file.get(), static_cast<off_t>(end)) != 0) return false;
+  // The size is part of what fdatasync makes durable.
+  return ::fdatasync(file.get()) == 0 && file.Close();
+}
+
 void RemoveStaleTemporaries(const std::string& folder) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return;

@@ -13,6 +13,9 @@ bool ReplaceWholeFile(const std::string& path, std::string_view contents);
 // As Platform::OverwriteFileAt.
 bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes);
 
+// As Platform::WriteFileTail.
+bool WriteFileTail(const std::string& path, uint64_t offset, std::string_view bytes);
+
 // The folder part of `path`, ending in "/"; "./" when it has none.
 std::string FolderOf(const std::string& path);
 

@@ -207,6 +207,10 @@ class PosixPlatform final : public Platform {
     return posix::OverwriteFileAt(path, offset, bytes);
   }
 
+  bool WriteFileTail(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    return posix::WriteFileTail(path, offset, bytes);
+  }
+
   bool IsNormalFile(const std::string& path) override {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);

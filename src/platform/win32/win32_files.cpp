@@ -201,6 +201,31 @@ bool OverwriteFileAt(const std::wstring& path, uint64_t offset, std::string_view
   return WriteAllAt(file.get(), bytes, offset) && FlushFileBuffers(file.get()) && file.Close();
 }
 
+bool WriteFileTail(const std::wstring& path, uint64_t offset, std::string_view bytes) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!file.valid() || !GetFileSizeEx(file.get(), &size) ||
+      static_cast<uint64_t>(size.QuadPart) < offset) {
+    return false;
+  }
+  const uint64_t old_size = static_cast<uint64_t>(size.QuadPart);
+  const auto end_at = [&](uint64_t end) {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(end);
+    return SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN) && SetEndOfFile(file.get());
+  };
+  if (!WriteAllAt(file.get(), bytes, offset)) {
+    // An append leaves no part of itself behind.
+    if (offset == old_size) end_at(old_size);
+    return false;
+  }
+  if (offset + bytes.size() < old_size && !end_at(offset + bytes.size())) return false;
+  return FlushFileBuffers(file.get()) && file.Close();
+}
+
 void RemoveStaleTemporaries(const std::wstring& folder) {
   const std::wstring title(kAppTitle, kAppTitle + std::char_traits<char>::length(kAppTitle));
   for (const wchar_t* extension : {L".ini", L".log"}) {

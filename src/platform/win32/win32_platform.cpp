@@ -226,6 +226,10 @@ class Win32Platform final : public Platform {
     return win32::OverwriteFileAt(FilePath(path), offset, bytes);
   }
 
+  bool WriteFileTail(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    return win32::WriteFileTail(FilePath(path), offset, bytes);
+  }
+
   bool IsNormalFile(const std::string& path) override {
     const DWORD attributes = GetFileAttributesW(FilePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
