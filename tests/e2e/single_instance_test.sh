@@ -43,7 +43,9 @@ for environment in "XDG_RUNTIME_DIR=$work/other-runtime" "-u XDG_RUNTIME_DIR" \
     XDG_RUNTIME_DIR=$work/missing) xdotool windowminimize --sync "$options" ;;
     *) [ -z "$options" ] || { xdotool key Escape && wait_window_gone "Kestrova Options"; } ;;
   esac
-  [ "$(xdotool getactivewindow)" != "$options" ] || fail "the Options window is still active ($environment)"
+  # The manager hands the focus on once it has seen the window go.
+  wait_until 5 bash -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" != '$options' ]" ||
+    fail "the Options window is still active ($environment)"
   # shellcheck disable=SC2086
   env $environment "$program" 2>>"$work/program.err" &
   second_pid=$!
