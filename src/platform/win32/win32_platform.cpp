@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/other_start.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_paths.h"
 #include "version.h"
@@ -299,7 +300,7 @@ class Win32Platform final : public Platform {
                                                                             : ClaimResult::kRunning;
   }
 
-  bool AskRunningCopyToShow() override { return false; }
+  bool AskRunningCopyToShow() override { return win32::AskRunningCopyToShow(); }
 
   // A value in the user's Run key naming this executable, quoted so a path
   // with blanks stays one; removing a value that is not there succeeds.
