@@ -17,9 +17,9 @@ if [ -d "$user_runtime" ] && [ "$(stat -c %u "$user_runtime")" = "$(id -u)" ]; t
 else
   socket="$(getent passwd "$(id -u)" | cut -d: -f6)/.local/share/Kestrova/Kestrova.socket"
 fi
-rm -f "$socket"
 start_program /i
-wait_until 10 test -S "$socket" || fail "the first copy does not listen on $socket"
+# Bound, not merely there: a killed copy may have left the file.
+wait_until 10 grep -q " $socket\$" /proc/net/unix || fail "the first copy does not listen on $socket"
 first_pid=$app_pid
 before=$(md5sum "$ini" "$log")
 [ -z "$(window_named "Kestrova Options")" ] || fail "the Options window is up before any second start"
