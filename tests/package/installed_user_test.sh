@@ -238,6 +238,7 @@ setpriv --reuid="$other" --regid="$other" --init-groups \
   env -i DISPLAY="$DISPLAY" HOME="$work/$other" PATH=/usr/bin:/bin "$run_program" \
   2>"$work/other.err" &
 second_pid=$!
+holders+=("$second_pid")  # ended however the test ends
 wait_until 5 bash -c "! kill -0 $second_pid" || fail "the other member's copy kept running"
 status=0
 wait "$second_pid" || status=$?
