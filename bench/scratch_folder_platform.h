@@ -17,7 +17,7 @@ class ScratchFolderPlatform : public PlatformWrapper {
       : PlatformWrapper(SystemPlatform()), folder_(std::move(folder)) {}
   std::string ExecutableFolder() override { return folder_; }
   std::vector<std::string> UserDataFolders() override { return {folder_}; }
-  bool ClaimSingleInstance(const std::string&) override { return true; }
+  ClaimResult ClaimSingleInstance(const std::string&) override { return ClaimResult::kClaimed; }
 
  private:
   std::string folder_;

@@ -2,6 +2,7 @@
 // asked to end routed to the one exit routine.
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -18,11 +19,14 @@
 
 #include "gui/fltk/atom_cache.h"
 #include "gui/fltk/fltk_backend.h"
+#include "gui/fltk/wm_hints.h"
 #include "gui/gui.h"
+#include "platform/posix/posix_other_start.h"
 #include "stats/scan_batch.h"
 #include "ui/Utilities.h"
 #include "ui/command_line.h"
 #include "ui/frmMain.h"
+#include "ui/frmOptions.h"
 #include "version.h"
 
 namespace {
@@ -53,6 +57,23 @@ void InstallSignalPipe() {
   action.sa_flags = SA_RESTART;
   for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal_number, &action, nullptr);
   Fl::add_fd(g_signal_pipe[0], FL_READ, OnSignalPipe);
+}
+
+// Another start of the program, refused by the claim this copy holds, asks
+// it to lead the user back: its Options window, raised and active.
+void OnOtherStart(FL_SOCKET fd, void*) {
+  if (!kestrova::posix::AcceptOtherStart(fd)) return;
+  kestrova::frmOptions& options = kestrova::frmOptions::Get();
+  options.Show();
+  Fl_Window* window = kestrova::gui::fltk::FltkBackend::WindowOf(options);
+  if (window != nullptr && window->shown()) {
+    kestrova::gui::fltk::ActivateForUser(fl_display, fl_xid(window));
+  }
+}
+
+void ListenForOtherStarts() {
+  const int listening = kestrova::posix::ListenForOtherStarts();
+  if (listening >= 0) Fl::add_fd(listening, FL_READ, OnOtherStart);
 }
 
 // The X server went away (the session ended under us): nothing on screen can
@@ -159,6 +180,7 @@ int main(int argc, char** argv) {
   kestrova::frmMain& display = kestrova::frmMain::Get();
   LogPaintedTexts(backend, display);
   backend.SetMainForm(display);
+  ListenForOtherStarts();
   std::atexit(AtExit);
   WaitForFirstPaint(backend, display);
   scans.reset();

@@ -18,6 +18,7 @@
 #include "ui/Utilities.h"
 #include "ui/command_line.h"
 #include "ui/frmMain.h"
+#include "ui/frmOptions.h"
 
 namespace {
 
@@ -151,6 +152,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // and the session logged, as on every other way out. (A close of the
   // display, from the task list, comes as its close request.)
   backend.on_session_end = [] { kestrova::subExitProgram(); };
+  // Another start, which ends at once, leads the user back here: the
+  // Options window, restored, raised and active.
+  backend.on_other_start = [] {
+    kestrova::frmOptions& options = kestrova::frmOptions::Get();
+    options.Show();
+    if (HWND window = Win32Backend::WindowOf(options)) {
+      if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+      SetForegroundWindow(window);
+    }
+  };
   LogFirstPaint(backend, entry);
 
   std::vector<const char*> argv{"Kestrova"};

@@ -105,7 +105,21 @@ std::string AppFolder() {
 
 bool ClaimAppFolder() {
   const std::string folder = AppFolder();
-  if (!CurrentPlatform().ClaimSingleInstance(folder)) return false;
+  switch (CurrentPlatform().ClaimSingleInstance(folder)) {
+    case ClaimResult::kRunning:
+      return false;
+    case ClaimResult::kCannotTrust:
+      // Another user's copy may be writing these very files: writing them
+      // too would mix two sessions' records, so this copy only reads them.
+      std::fprintf(stderr,
+                   "%s: another copy may be writing the files in %s (their lock cannot be taken "
+                   "or trusted by this user), so settings and log will not be saved\n",
+                   kAppTitle, folder.c_str());
+      StopWritingFiles();
+      return true;
+    case ClaimResult::kClaimed:
+      break;
+  }
   std::string seed_from;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -118,7 +132,7 @@ bool ClaimAppFolder() {
 void SayWhichFilesCannotBeWritten(bool log_kept) {
   static bool said = false;
   const std::string folder = AppFolder();
-  if (said || g_no_folder) return;
+  if (said || g_no_folder || FilesAreReadOnly()) return;
   for (const std::string& path : {SettingsPath(), LogPath()}) {
     if (path == LogPath() && !log_kept) continue;
     if (PathExists(path) && !CanOpenForUpdate(path)) {

@@ -13,6 +13,8 @@ std::string AppFolder();
 // Claims AppFolder() for this process (see Platform::ClaimSingleInstance)
 // and, once it holds it, starts a new per-user folder with the program
 // folder's files. False, having written nothing, when another copy holds it.
+// Where the claim cannot be trusted it says so on standard error and stops
+// every write of the files for the rest of the process (StopWritingFiles).
 bool ClaimAppFolder();
 
 // Says on standard error, once per process, which of the files the program

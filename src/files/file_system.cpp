@@ -17,6 +17,7 @@
 #include <cerrno>
 #endif
 
+#include "platform/platform.h"
 #include "version.h"
 
 namespace kestrova {
@@ -251,7 +252,7 @@ bool CanCreateFileIn(const std::string& folder) {
 
 bool CanOpenForUpdate(const std::string& path) { return CanOpenForWriting(path); }
 
-bool RemoveFile(const std::string& path) { return Remove(path); }
+bool RemoveFile(const std::string& path) { return !FilesAreReadOnly() && Remove(path); }
 
 InputFile::InputFile(const std::string& path) : file_(OpenForReading(path)) {}
 

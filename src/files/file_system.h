@@ -41,7 +41,8 @@ bool CanCreateFileIn(const std::string& folder);
 // is created or truncated.
 bool CanOpenForUpdate(const std::string& path);
 
-// Removes the file; false when it could not be removed.
+// Removes the file; false when it could not be removed, or when the
+// program's files are only read (see StopWritingFiles).
 bool RemoveFile(const std::string& path);
 
 // A file open for reading, in binary, closed when this goes.

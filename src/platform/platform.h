@@ -21,6 +21,13 @@ struct CivilTime {
   friend bool operator==(const CivilTime&, const CivilTime&) = default;
 };
 
+// What a claim to be the one running copy found.
+enum class ClaimResult {
+  kClaimed,      // this process holds it
+  kRunning,      // another copy holds it: this one ends
+  kCannotTrust,  // this process holds its user's claim but may not write the files
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -98,10 +105,18 @@ class Platform {
   // Claims the right to be the only running copy, for this user and for
   // the program files in `data_folder`, whatever the environment says; held
   // until the process ends (the system releases it on any exit). Only a
-  // process that may write the files can hold it. False only when another
-  // copy holds it; where no lock at all can be had, nothing of ours can be
-  // written either, and the claim is granted.
-  virtual bool ClaimSingleInstance(const std::string& data_folder) = 0;
+  // process that may write the files can hold it, whoever made what it is
+  // held through. kRunning only when another copy holds it; kCannotTrust
+  // when this process may write the files but cannot take or trust the lock
+  // every writer of them must take: it must then write none of them. Where
+  // no lock at all can be had, nothing of ours can be written either, and
+  // the claim is granted.
+  virtual ClaimResult ClaimSingleInstance(const std::string& data_folder) = 0;
+
+  // Asks the copy that holds this user's claim to show its Options window,
+  // raised and active: the way back to a program whose display may be
+  // hidden. False when no copy of this user's could be reached.
+  virtual bool AskRunningCopyToShow() = 0;
 
   // Starts this program with the user's desktop session from now on (`on`),
   // or no longer; the entry names the executable's full path. False when the
@@ -148,14 +163,22 @@ class PlatformWrapper : public Platform {
     return target_.StartTextViewer(path);
   }
   int32_t OpenLocation(const std::string& target) override { return target_.OpenLocation(target); }
-  bool ClaimSingleInstance(const std::string& data_folder) override {
+  ClaimResult ClaimSingleInstance(const std::string& data_folder) override {
     return target_.ClaimSingleInstance(data_folder);
   }
+  bool AskRunningCopyToShow() override { return target_.AskRunningCopyToShow(); }
   bool SetStartWithDesktop(bool on) override { return target_.SetStartWithDesktop(on); }
 
  protected:
   Platform& target_;
 };
+
+// From now on the program's files are only read: the current platform's
+// ReplaceFile and OverwriteFileAt fail, writing nothing, and no file of
+// ours is removed. For a copy that cannot trust its claim.
+void StopWritingFiles();
+bool FilesAreReadOnly();
+void ResumeWritingFilesForTesting();
 
 // The real platform of this system; one per process.
 Platform& SystemPlatform();

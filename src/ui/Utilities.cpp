@@ -15,6 +15,7 @@
 #include "stats/scan_batch.h"
 #include "ui/frmMain.h"
 #include "ui/frmOptions.h"
+#include "version.h"
 
 namespace kestrova {
 namespace {
@@ -65,6 +66,13 @@ const std::string& ArgumentText() { return g_argument_text; }
 void StartUp(const std::string& argument_text) {
   if (!ClaimAppFolder()) {
     g_exit_started = true;  // nothing of this copy may be saved or logged, on any path
+    // The running copy shows its Options window: with the display hidden,
+    // nothing else on the screen would lead back to it. One that is not
+    // this user's cannot be asked, so the reason this start ends is said.
+    if (!CurrentPlatform().AskRunningCopyToShow()) {
+      std::fprintf(stderr, "%s: another copy is running on the files in %s\n", kAppTitle,
+                   AppFolder().c_str());
+    }
     EndProcess(0);
   }
 

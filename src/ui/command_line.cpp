@@ -191,6 +191,9 @@ std::string UsageText() {
   for (const Switch& entry : kSwitches) text += entry.usage;
   text += ImportBootsUsage();
   text += StatsUsage();
+  text +=
+      "\nOnly one copy runs: starting it again shows the running copy's Options window,\n"
+      "the way back to a display you hid.\n";
   return text;
 }
 

@@ -5,7 +5,10 @@
 # ~/.local/share/Kestrova), and the next start restores them from there.
 # Then as local users with real homes, as a login without a session manager
 # has them: with and without a runtime folder, and with another user holding
-# every lock it can take on the owner's readable files.
+# every lock it can take on the owner's readable files. Then a copy two
+# users share in a group's folder, with and without setgid: one writer,
+# whoever made the lock file; and a copy in a read-only folder that a mere
+# reader of its files cannot stop.
 # Needs root, to install and to switch users; skips otherwise.
 # Usage: installed_user_test.sh BUILD_DIR
 set -euo pipefail
@@ -106,6 +109,7 @@ fi
 # another user of the machine.
 owner=kestrova-owner
 other=kestrova-other
+group=kestrova-share
 holders=()
 remove_users() {
   for pid in "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -115,24 +119,29 @@ remove_users() {
       userdel "$name" 2>/dev/null || true
     fi
   done
+  groupdel "$group" 2>/dev/null || true
 }
 trap 'status=$?; remove_users; (exit $status); cleanup' EXIT
 remove_users  # left by a run that was killed
 for name in "$owner" "$other"; do
   useradd --create-home --home-dir "$work/$name" --user-group --shell /bin/sh "$name"
 done
+groupadd "$group"
+usermod -a -G "$group" "$owner"
+usermod -a -G "$group" "$other"
 owner_home=$(getent passwd "$owner" | cut -d: -f6)
 owner_runtime="/run/user/$(id -u "$owner")"
 rm -rf "$owner_runtime"
 
 # Starts the installed program as `$1`, as su or runuser would: the home
 # from the password database, no runtime folder unless given as VAR=value.
+# With run_program set, that copy of the program instead.
 start_as() {
   local name=$1
   shift
   setpriv --reuid="$name" --regid="$name" --init-groups \
     env -i DISPLAY="$DISPLAY" HOME="$(getent passwd "$name" | cut -d: -f6)" \
-    PATH=/usr/bin:/bin "$@" "$program" 2>>"$work/program.err" &
+    PATH=/usr/bin:/bin "$@" "${run_program:-$program}" 2>>"$work/program.err" &
   app_pid=$!
 }
 
@@ -199,4 +208,100 @@ check_session_record 10
 [ "$(wc -l <"$log")" -eq 1 ] || fail "the log has $(wc -l <"$log") lines for one boot"
 [ -e "$owner_runtime/Kestrova.lock" ] || fail "no lock in the runtime folder"
 grep -q "^Kestrova: " "$work/program.err" && fail "the program complained: $(cat "$work/program.err")"
+
+# A portable copy in a folder a group shares: its files are written there.
+# `$1` is the folder's mode.
+share_copy() {
+  shared="$work/shared-$1"
+  mkdir "$shared"
+  chown "root:$group" "$shared"
+  chmod "$1" "$shared"
+  cp "$program" "$shared/kestrova"
+  run_program="$shared/kestrova"
+  ini="$shared/Kestrova.ini"
+  log="$shared/Kestrova.log"
+  # Keep Log File on, for every member to write.
+  printf ' 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n' >"$ini"
+  chown "root:$group" "$ini"
+  chmod 660 "$ini"
+}
+
+echo "== a group's folder without setgid: one writer, whoever made the lock file"
+share_copy 0770
+start_as "$owner"
+first_pid=$app_pid
+wait_main_window
+[ "$(stat -c %G:%a "$shared/Kestrova.lock")" = "$group:660" ] ||
+  fail "the lock file is $(stat -c %U:%G:%a "$shared/Kestrova.lock")"
+: >"$work/other.err"
+setpriv --reuid="$other" --regid="$other" --init-groups \
+  env -i DISPLAY="$DISPLAY" HOME="$work/$other" PATH=/usr/bin:/bin "$run_program" \
+  2>"$work/other.err" &
+second_pid=$!
+holders+=("$second_pid")  # ended however the test ends
+wait_until 5 bash -c "! kill -0 $second_pid" || fail "the other member's copy kept running"
+status=0
+wait "$second_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the other member's copy ended with status $status"
+grep -qx "Kestrova: another copy is running on the files in $shared/" "$work/other.err" ||
+  fail "the other member's copy did not say why it ended: $(cat "$work/other.err")"
+kill -TERM "$first_pid"
+app_pid=$first_pid
+wait_exit 10 || fail "the program ended with status $?"
+[ "$(wc -l <"$log")" -eq 1 ] || fail "the log has $(wc -l <"$log") lines for one boot"
+check_session_record 10
+
+echo "== a setgid folder whose lock file a member made his own: the others write nothing"
+share_copy 2770
+setpriv --reuid="$other" --regid="$other" --init-groups \
+  sh -c "umask 077; : >'$shared/Kestrova.lock'"
+: >"$work/owner.err"
+setpriv --reuid="$owner" --regid="$owner" --init-groups \
+  env -i DISPLAY="$DISPLAY" HOME="$owner_home" PATH=/usr/bin:/bin "$run_program" \
+  2>"$work/owner.err" &
+app_pid=$!
+wait_main_window
+kill -TERM "$app_pid"
+wait_exit 10 || fail "the program ended with status $?"
+[ "$(grep -c "^Kestrova: " "$work/owner.err")" -eq 1 ] &&
+  grep -q "^Kestrova: another copy may be writing the files in $shared/" "$work/owner.err" ||
+  fail "expected one line of ours on standard error, got: $(cat "$work/owner.err")"
+left=$(find "$shared" -name 'Kestrova.*' ! -name Kestrova.lock ! -name Kestrova.ini)
+[ -z "$left" ] || fail "a copy that cannot trust the lock wrote: $left"
+[ "$(stat -c %U "$ini")" = root ] || fail "a copy that cannot trust the lock saved its settings"
+
+echo "== a read-only folder: a reader of the files cannot stop their writer"
+portable="$work/portable"
+mkdir "$portable"
+cp "$program" "$portable/kestrova"
+run_program="$portable/kestrova"
+ini="$portable/Kestrova.ini"
+log="$portable/Kestrova.log"
+printf ' 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n' >"$ini"
+: >"$log"
+chown "$owner:$owner" "$portable" "$ini" "$log"
+chmod 644 "$ini" "$log"
+chmod 555 "$portable"
+for path in "$ini" "$log"; do
+  # Every lock a reader can hold: flock, and a read lock on the whole file.
+  setpriv --reuid="$other" --regid="$other" --init-groups perl -MFcntl=:DEFAULT,:flock,SEEK_SET \
+    -e 'open(my $f, "<", $ARGV[0]) or die "open: $!";
+        my $range = pack("s s x4 q q i x4", F_RDLCK, SEEK_SET, 0, 0, 0);
+        fcntl($f, F_SETLK, $range) or die "fcntl: $!";
+        flock($f, LOCK_EX | LOCK_NB) or die "flock: $!";
+        print "held\n"; $| = 1; sleep 600' "$path" >"$work/held-${path##*/}" 2>&1 &
+  holders+=($!)
+done
+for path in "$ini" "$log"; do
+  wait_until 5 grep -q held "$work/held-${path##*/}" || fail "the reader holds no lock on $path"
+done
+start_as "$owner"
+wait_main_window
+sleep 1
+kill -0 "$app_pid" || fail "the reader's locks stopped the owner's copy"
+kill -TERM "$app_pid"
+wait_exit 10 || fail "the program ended with status $?"
+check_session_record 10
+for pid in "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
+holders=()
 echo "PASS $test_name"

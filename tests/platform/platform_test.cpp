@@ -216,9 +216,10 @@ TEST_F(PlatformFileTest, ReplaceFileOverAFileHeldOpenKeepsOneWholeVersion) {
 // Windows only: on Linux the claim is also made per user, and holding it
 // here could refuse the start of the end-to-end tests' real program.
 TEST_F(PlatformFileTest, ClaimSingleInstanceRefusesAnyLaterClaim) {
-  CurrentPlatform().ClaimSingleInstance(folder_.folder());  // True unless a real copy is running.
-  EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance(folder_.folder()));
-  EXPECT_FALSE(CurrentPlatform().ClaimSingleInstance(PathOf("other")));
+  // Granted unless a real copy is running.
+  CurrentPlatform().ClaimSingleInstance(folder_.folder());
+  EXPECT_EQ(CurrentPlatform().ClaimSingleInstance(folder_.folder()), ClaimResult::kRunning);
+  EXPECT_EQ(CurrentPlatform().ClaimSingleInstance(PathOf("other")), ClaimResult::kRunning);
 }
 #endif
 

@@ -139,9 +139,14 @@ class FakePlatform : public PlatformWrapper {
     opened.push_back(target);
     return open_result;
   }
-  bool ClaimSingleInstance(const std::string& data_folder) override {
+  ClaimResult ClaimSingleInstance(const std::string& data_folder) override {
     claimed_folders.push_back(data_folder);
-    return claim_single_instance;
+    if (!claim_single_instance) return ClaimResult::kRunning;
+    return claim_trusted ? ClaimResult::kClaimed : ClaimResult::kCannotTrust;
+  }
+  bool AskRunningCopyToShow() override {
+    ++asked_to_show;
+    return running_copy_reached;
   }
 
   // 1970-01-01 as a DateTime.
@@ -187,6 +192,9 @@ class FakePlatform : public PlatformWrapper {
   std::vector<std::string> opened;              // each target handed to the opener
   int32_t open_result = 42;                     // above 32: the opener started
   bool claim_single_instance = true;
+  bool claim_trusted = true;  // else this user may write the files but not take their lock
+  int asked_to_show = 0;
+  bool running_copy_reached = true;
   std::vector<std::string> claimed_folders;  // each folder a claim named
 };
 

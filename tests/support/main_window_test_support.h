@@ -56,6 +56,7 @@ class MainWindowTest : public ::testing::Test {
     frmMain::Unload();
     ResetProcessStateForTesting();
     ResetExitRoutineForTesting();
+    ResumeWritingFilesForTesting();
     SetArgumentText("");
     backend_.Clear();
   }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/values.h"
+#include "files/app_folder.h"
+#include "files/boot_file.h"
 #include "support/main_window_test_support.h"
 
 namespace kestrova::main_window_test {
@@ -88,8 +90,11 @@ TEST_F(StartUpTest, SecondCopyEndsAtOnceTouchingNothing) {
   const auto settings_time = std::filesystem::last_write_time(SettingsFile());
 
   platform_.claim_single_instance = false;
+  testing::internal::CaptureStderr();
   EXPECT_THROW(Start(), ProcessEnded);
-  EXPECT_FALSE(frmOptions::Exists());  // the settings were never read
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(platform_.asked_to_show, 1);  // the running copy shows its Options window
+  EXPECT_FALSE(frmOptions::Exists());     // the settings were never read
   EXPECT_FALSE(frmStats::Exists());
   EXPECT_TRUE(backend_.events().empty());
   EXPECT_FALSE(frmMain::Get().Timer1.enabled());
@@ -103,6 +108,42 @@ TEST_F(StartUpTest, SecondCopyEndsAtOnceTouchingNothing) {
   EXPECT_EQ(ReadBytes(SettingsFile()), settings);
   EXPECT_EQ(std::filesystem::last_write_time(SettingsFile()), settings_time);
   EXPECT_EQ(ReadBytes(LogFile()), log);
+}
+
+TEST_F(StartUpTest, ASecondCopyThatFindsNoneOfItsUsersSaysWhyItEnds) {
+  platform_.claim_single_instance = false;  // another user's copy writes the files
+  platform_.running_copy_reached = false;
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(Start(), ProcessEnded);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Kestrova: another copy is running on the files in " + AppFolder() + "\n");
+}
+
+// The claim cannot be trusted (another user's lock that this one cannot
+// take): the copy runs, says so once, and writes nothing at all, not even
+// at exit or when the log is cleared.
+TEST_F(StartUpTest, ACopyThatCannotTrustTheClaimRunsWritingNothing) {
+  const std::string settings =
+      " 300 \r\n 600 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n";
+  const std::string log = "#2024-03-01 08:00:00#,#2024-03-01 17:00:00#,\"00:09:00:00\"\r\n";
+  WriteSettings(settings);
+  WriteBytes(LogFile(), log);
+  platform_.claim_trusted = false;
+  testing::internal::CaptureStderr();
+  frmMain& main = Start();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(main.visible());
+  EXPECT_EQ(said, "Kestrova: another copy may be writing the files in " + AppFolder() +
+                      " (their lock cannot be taken or trusted by this user), so settings and "
+                      "log will not be saved\n");
+  main.Timer1.Tick();
+  frmOptions::Get().chkOnTop.SetValue(1);
+  RunExitRoutineOnce();
+  EXPECT_EQ(platform_.replace_calls, 0);
+  EXPECT_TRUE(platform_.overwritten_paths.empty());
+  EXPECT_EQ(ReadBytes(SettingsFile()), settings);
+  EXPECT_EQ(ReadBytes(LogFile()), log);
+  EXPECT_FALSE(std::filesystem::exists(BootFilePath()));
 }
 
 TEST_F(ExitTest, KeepLogOffSavesSettingsAndLeavesTheLog) {

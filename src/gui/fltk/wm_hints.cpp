@@ -20,6 +20,7 @@ constexpr long kNetWmStateAdd = 1;
 constexpr long kMoveResizeMove = 8;
 constexpr long kMoveResizeCancel = 11;
 constexpr long kSourceApplication = 1;
+constexpr long kSourceUser = 2;  // as a taskbar or pager asks, for the user
 
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
@@ -95,6 +96,12 @@ void RaiseAndActivate(Display* display, Window window, Time user_time) {
   XRaiseWindow(display, window);
   SendToRoot(display, window, "_NET_ACTIVE_WINDOW", kSourceApplication,
              static_cast<long>(user_time), 0, 0, 0);
+  XFlush(display);
+}
+
+void ActivateForUser(Display* display, Window window) {
+  XRaiseWindow(display, window);
+  SendToRoot(display, window, "_NET_ACTIVE_WINDOW", kSourceUser, CurrentTime, 0, 0, 0);
   XFlush(display);
 }
 

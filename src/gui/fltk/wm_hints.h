@@ -44,6 +44,11 @@ void SetOwner(Display* display, Window window, Window owner);
 // from.
 void RaiseAndActivate(Display* display, Window window, Time user_time);
 
+// Raises `window` and asks the manager to make it the active window, on
+// its own desktop and out of a minimised state, as the user's own request
+// that came through no event of ours (another start of the program).
+void ActivateForUser(Display* display, Window window);
+
 // Puts a managed window into or out of the band above ordinary windows.
 void SetKeepAbove(Display* display, Window window, bool above);
 

@@ -18,6 +18,7 @@
 #include "gui/win32/message_box.h"
 #include "gui/win32/resource_ids.h"
 #include "gui/win32/text.h"
+#include "platform/win32/other_start.h"
 
 namespace kestrova::gui::win32 {
 
@@ -43,8 +44,8 @@ struct FormState {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"KestrovaForm";
-constexpr wchar_t kMessageWindowClass[] = L"KestrovaMessageWindow";
-constexpr int kFirstControlId = 100;  // 1 and 2 are the dialog keys' IDOK and IDCANCEL
+using ::kestrova::win32::kMessageWindowClass;  // another start finds the running copy by it
+constexpr int kFirstControlId = 100;           // 1 and 2 are the dialog keys' IDOK and IDCANCEL
 constexpr int kTooltipWidthTwips = 6000;
 
 FormState* StateOf(const Form& form) { return static_cast<FormState*>(form.native); }
@@ -300,6 +301,13 @@ LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wparam, LPA
       return 0;
     default:
       break;
+  }
+  if (message == ::kestrova::win32::ShowOptionsMessage() && message != 0) {
+    if (backend != nullptr && backend->on_other_start) {
+      const std::function<void()> show = backend->on_other_start;
+      show();
+    }
+    return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -32,6 +32,10 @@ class Win32Backend : public Backend {
   // whichever of our windows hears it first. The program ends there.
   std::function<void()> on_session_end;
 
+  // Runs when another start of the program, which then ends, asks this
+  // copy to lead the user back to it.
+  std::function<void()> on_other_start;
+
   // Runs once, right after the first of our labels has been painted.
   std::function<void()> on_first_paint;
   // Runs after each paint of one of our labels, for tools that follow what

@@ -3,7 +3,6 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -16,7 +15,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_claim.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_other_start.h"
 #include "platform/posix/posix_user.h"
 #include "version.h"
 
@@ -224,9 +225,11 @@ class PosixPlatform final : public Platform {
     return Spawn("xdg-open", target) != 0 ? kStarted : kFileNotFound;
   }
 
-  bool ClaimSingleInstance(const std::string& data_folder) override {
+  ClaimResult ClaimSingleInstance(const std::string& data_folder) override {
     return posix::ClaimSingleInstance(data_folder);
   }
+
+  bool AskRunningCopyToShow() override { return posix::AskRunningCopyToShow(); }
 
   // An XDG autostart entry, ~/.config/autostart/kestrova.desktop, that
   // names this executable by its full path.

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_files.h"
 #include "version.h"
 
 namespace kestrova::posix {
@@ -31,65 +29,6 @@ std::string PasswordHome() {
     return "";
   }
   return found->pw_dir;
-}
-
-enum class Lock { kTaken, kHeld, kFailed };
-
-// The lock files held for the life of the process. The descriptors are never
-// closed: the kernel frees the locks on any exit.
-struct HeldLock {
-  dev_t device;
-  ino_t inode;
-};
-std::vector<HeldLock>& HeldLocks() {
-  static std::vector<HeldLock> held;
-  return held;
-}
-
-// Locks the file open on `fd` and keeps it; closes it when that fails. A
-// file this process already holds counts as taken: a second lock on it, by
-// another path (the per-user folder may be the files' folder), would fail
-// against the first.
-Lock LockOpenFile(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return Lock::kFailed;
-  }
-  for (const HeldLock& held : HeldLocks()) {
-    if (held.device == status.st_dev && held.inode == status.st_ino) {
-      ::close(fd);
-      return Lock::kTaken;
-    }
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
-    return held ? Lock::kHeld : Lock::kFailed;
-  }
-  HeldLocks().push_back({status.st_dev, status.st_ino});
-  return Lock::kTaken;
-}
-
-// Locks the lock file `path`, made when missing. It is opened for writing,
-// so only someone who may write there can hold it, never one who can merely
-// read the folder. A new one is private, except in a folder others may write
-// too (shared by a group): whoever may write the files there may take it.
-// Close-on-exec: a browser started from here must not inherit it.
-Lock LockFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    struct stat folder {};
-    if (::stat(FolderOf(path).c_str(), &folder) == 0) {
-      const mode_t shared =
-          ((folder.st_mode & S_IWGRP) ? 0060 : 0) | ((folder.st_mode & S_IWOTH) ? 0006 : 0);
-      if (shared != 0) ::fchmod(fd, 0600 | shared);
-    }
-  } else if (errno == EEXIST) {
-    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  }
-  if (fd < 0) return Lock::kFailed;
-  return LockOpenFile(fd);
 }
 
 // Makes each missing folder of `folder` private to the user (0700), as the
@@ -119,38 +58,6 @@ std::string UserLockPath() {
   const std::string folder = home + "/.local/share/" + kAppTitle;
   MakePrivateFolders(folder);
   return folder + "/" + kAppTitle + ".lock";
-}
-
-bool ClaimLocks(const std::string& data_folder, const std::string& user_lock_path) {
-  // The files' own folder: two processes never write the same files, be
-  // they two users' or one user's with different environments.
-  Lock files = LockFile(data_folder + kAppTitle + ".lock");
-  if (files == Lock::kFailed) {
-    // A folder that takes no new file (a read-only program folder holding
-    // writable files of ours): the files themselves, opened for writing, as
-    // they are rewritten in place there and so stay the same files.
-    for (const char* extension : {".ini", ".log"}) {
-      const std::string path = data_folder + kAppTitle + extension;
-      const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-      if (fd >= 0) {
-        files = LockOpenFile(fd);
-        break;
-      }
-    }
-  }
-  if (files == Lock::kHeld) return false;
-  // One copy per user. Where no such lock can be had at all (no home that
-  // can be written) the folder's lock still keeps the files to one writer;
-  // where neither can be had, nothing of ours can be written either, and the
-  // program runs on without saving (it says so).
-  if (!user_lock_path.empty() && LockFile(user_lock_path) == Lock::kHeld) return false;
-  // The one writer of the files may clear what a killed writer left.
-  if (files == Lock::kTaken) RemoveStaleTemporaries(data_folder);
-  return true;
-}
-
-bool ClaimSingleInstance(const std::string& data_folder) {
-  return ClaimLocks(data_folder, UserLockPath());
 }
 
 std::vector<std::string> UserDataFolders() {

@@ -16,20 +16,9 @@ std::vector<std::string> UserDataFolders();
 // is not set. Empty when there is no home at all.
 std::string ConfigHome();
 
-// Claims the one-copy lock for this user and for the program files in
-// `data_folder`. See Platform::ClaimSingleInstance.
-bool ClaimSingleInstance(const std::string& data_folder);
-
 // The per-user lock file: in the user's runtime folder when the system made
 // one that is the user's, else in the per-user data folder of the home the
 // password database names (made, private, when missing). Empty without a home.
 std::string UserLockPath();
-
-// The claim itself: a lock file in `data_folder` (ending in "/"), or, where
-// that folder takes no new file, the program's files there opened for
-// writing; then the lock file `user_lock_path` (none when empty), taken once
-// when it is the same file. False only when another process holds either.
-// The holder then removes the temporary files a killed writer left there.
-bool ClaimLocks(const std::string& data_folder, const std::string& user_lock_path);
 
 }  // namespace kestrova::posix

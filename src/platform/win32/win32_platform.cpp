@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/other_start.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_paths.h"
 #include "version.h"
@@ -278,10 +279,10 @@ class Win32Platform final : public Platform {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(result));
   }
 
-  bool ClaimSingleInstance(const std::string& data_folder) override {
+  ClaimResult ClaimSingleInstance(const std::string& data_folder) override {
     // One copy per user session: the name is the same whatever the environment says.
     const std::wstring title = Widen(kAppTitle);
-    if (!ClaimName(L"Local\\" + title + L".SingleInstance")) return false;
+    if (!ClaimName(L"Local\\" + title + L".SingleInstance")) return ClaimResult::kRunning;
     // And one writer of the files in the folder, across sessions and users:
     // a lock file there, opened for writing and shared with no one, which
     // only someone who may write there can hold. It goes when the last
@@ -294,13 +295,16 @@ class Win32Platform final : public Platform {
       // The handle stays open for the process's life. The one writer of
       // the files may clear what a killed writer left.
       win32::RemoveStaleTemporaries(folder);
-      return true;
+      return ClaimResult::kClaimed;
     }
-    if (GetLastError() == ERROR_SHARING_VIOLATION) return false;
+    if (GetLastError() == ERROR_SHARING_VIOLATION) return ClaimResult::kRunning;
     // A folder that takes no new file (writable files in a read-only
     // program folder): a name for the folder instead.
-    return ClaimName(L"Global\\" + title + L".Folder." + FolderKey(folder));
+    return ClaimName(L"Global\\" + title + L".Folder." + FolderKey(folder)) ? ClaimResult::kClaimed
+                                                                            : ClaimResult::kRunning;
   }
+
+  bool AskRunningCopyToShow() override { return win32::AskRunningCopyToShow(); }
 
   // A value in the user's Run key naming this executable, quoted so a path
   // with blanks stays one; removing a value that is not there succeeds.

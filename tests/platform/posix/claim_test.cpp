@@ -19,7 +19,7 @@
 
 #include "boots/import_boots.h"
 #include "files/File_Functions.h"
-#include "platform/posix/posix_user.h"
+#include "platform/posix/posix_claim.h"
 #include "support/files_test_support.h"
 #include "support/temp_folder.h"
 
@@ -29,11 +29,26 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
+// Another user with no name, for a second user besides "nobody"; in the
+// group "nogroup" too.
+constexpr uid_t kNeighbour = 65533;
 
-// Becomes the user "nobody" when running as root; false when that fails.
-bool BecomeNobody() {
+// Becomes `user` (in the group "nogroup") when running as root; false when
+// that fails.
+bool BecomeUser(uid_t user) {
   if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(user) == 0;
+}
+
+// Takes every lock a process that opens `path` only for reading can hold:
+// flock, and a read lock on the whole file.
+bool ReadLock(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct flock range {};
+  range.l_type = F_RDLCK;
+  range.l_whence = SEEK_SET;
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
 // Runs `body` in a child process that then stays alive, holding whatever it
@@ -41,14 +56,15 @@ bool BecomeNobody() {
 // locks). result() waits for what `body` returned.
 class Holder {
  public:
-  explicit Holder(const std::function<bool()>& body, bool as_nobody = false) {
+  // As root, `body` runs as `user` unless that is 0.
+  explicit Holder(const std::function<bool()>& body, uid_t user = 0) {
     int report[2];
     if (::pipe(report) != 0) return;
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
       ::close(report[0]);
-      const char result = (!as_nobody || BecomeNobody()) && body() ? '1' : '0';
+      const char result = (user == 0 || BecomeUser(user)) && body() ? '1' : '0';
       if (::write(report[1], &result, 1) != 1) _exit(1);
       for (;;) ::pause();
     }
@@ -90,8 +106,13 @@ class ClaimTest : public testing::Test {
     fs::create_directories(folder_.path() / name);
     return (folder_.path() / name / "").string();
   }
+  // Claims, true when the claim is granted.
   static std::function<bool()> Claim(const std::string& data, const std::string& user_lock) {
-    return [=] { return posix::ClaimLocks(data, user_lock); };
+    return ClaimIs(data, user_lock, ClaimResult::kClaimed);
+  }
+  static std::function<bool()> ClaimIs(const std::string& data, const std::string& user_lock,
+                                       ClaimResult expected) {
+    return [=] { return posix::ClaimLocks(data, user_lock) == expected; };
   }
 
   TempFolder folder_;
@@ -117,9 +138,11 @@ TEST_F(ClaimTest, OneCopyPerUserAndPerFolderWhateverTheFoldersTurnOutToBe) {
     SCOPED_TRACE(c.name);
     Holder first(Claim(c.data, c.user_lock));
     ASSERT_TRUE(first.result());
-    EXPECT_FALSE(Holder(Claim(c.data, c.user_lock)).result());
-    EXPECT_FALSE(Holder(Claim(other_data, c.user_lock)).result()) << "a second copy of the user's";
-    EXPECT_FALSE(Holder(Claim(data, other_user_lock)).result()) << "a second writer of the files";
+    EXPECT_TRUE(Holder(ClaimIs(c.data, c.user_lock, ClaimResult::kRunning)).result());
+    EXPECT_TRUE(Holder(ClaimIs(other_data, c.user_lock, ClaimResult::kRunning)).result())
+        << "a second copy of the user's";
+    EXPECT_TRUE(Holder(ClaimIs(data, other_user_lock, ClaimResult::kRunning)).result())
+        << "a second writer of the files";
     first.End();
     EXPECT_TRUE(Holder(Claim(c.data, c.user_lock)).result()) << "the claim outlived its holder";
   }
@@ -144,17 +167,11 @@ TEST_F(ClaimTest, AnotherUserHoldingEveryLockItCanTakeDoesNotStopTheOwner) {
         int taken = 0;
         for (const std::string& path :
              {data, data + "Kestrova.ini", data + "Kestrova.log", data + "Kestrova.lock"}) {
-          for (const int mode : {O_RDWR, O_RDONLY}) {
-            const int fd = ::open(path.c_str(), mode);
-            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-              ++taken;
-              break;
-            }
-          }
+          taken += ReadLock(path);
         }
         return taken == 3;  // all but the lock file, which only a writer may open
       },
-      /*as_nobody=*/true);
+      kNobody);
   ASSERT_TRUE(other.result());
   EXPECT_TRUE(Holder(Claim(data, user_lock)).result());
 }
@@ -171,12 +188,103 @@ TEST_F(ClaimTest, AFolderThatTakesNoNewFileIsClaimedThroughItsWritableFiles) {
   const std::string runtime = Folder("runtime");
   fs::permissions(runtime, fs::perms::all);
 
-  Holder first(Claim(data, runtime + "first.lock"), /*as_nobody=*/true);
+  Holder first(Claim(data, runtime + "first.lock"), kNobody);
   ASSERT_TRUE(first.result());
-  EXPECT_FALSE(Holder(Claim(data, runtime + "second.lock"), true).result());
+  EXPECT_TRUE(
+      Holder(ClaimIs(data, runtime + "second.lock", ClaimResult::kRunning), kNobody).result());
   EXPECT_FALSE(fs::exists(data + "Kestrova.lock"));
   first.End();
-  EXPECT_TRUE(Holder(Claim(data, runtime + "second.lock"), true).result());
+  EXPECT_TRUE(Holder(Claim(data, runtime + "second.lock"), kNobody).result());
+}
+
+// Writable files of ours in a folder that takes no new file, which another
+// user may read: whatever he locks, he cannot stop their writer. Where
+// others may write them too, their writer cannot tell whether one of those
+// holds them, so he writes none.
+TEST_F(ClaimTest, NoReaderOfTheFilesInAFolderThatTakesNoNewFileStopsTheirWriter) {
+  const struct {
+    const char* name;
+    fs::perms files;
+    ClaimResult expected;
+  } cases[] = {
+      {"files only their owner may write",
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::others_read,
+       ClaimResult::kClaimed},
+      {"files anyone may write", fs::perms::all, ClaimResult::kCannotTrust},
+  };
+  const std::string runtime = Folder("runtime");
+  fs::permissions(runtime, fs::perms::all);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string data = Folder(c.name);
+    for (const char* name : {"Kestrova.ini", "Kestrova.log"}) {
+      WriteBytes(data + name, "");
+      ASSERT_EQ(::chown((data + name).c_str(), kNobody, kNobody), 0);
+      fs::permissions(data + name, c.files);
+    }
+    ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+
+    Holder reader(
+        [&] { return ReadLock(data + "Kestrova.ini") && ReadLock(data + "Kestrova.log"); },
+        kNeighbour);
+    ASSERT_TRUE(reader.result());
+    EXPECT_TRUE(Holder(ClaimIs(data, runtime + "owner.lock", c.expected), kNobody).result());
+  }
+}
+
+// A folder a group shares, setgid or not: whoever made the lock file there,
+// every member contends for that one.
+TEST_F(ClaimTest, EveryMemberOfAGroupSharingTheFolderTakesTheSameLock) {
+  for (const bool setgid : {false, true}) {
+    SCOPED_TRACE(setgid ? "a setgid folder" : "a folder without setgid");
+    const std::string data = Folder(setgid ? "setgid" : "plain");
+    ASSERT_EQ(::chown(data.c_str(), 0, kNobody), 0);  // root's, group "nogroup"
+    fs::permissions(data, fs::perms::owner_all | fs::perms::group_all |
+                              (setgid ? fs::perms::set_gid : fs::perms::none));
+    // The first member makes the lock file; root's own group is not the folder's.
+    Holder first(Claim(data, ""));
+    ASSERT_TRUE(first.result());
+    struct stat lock {};
+    ASSERT_EQ(::stat((data + "Kestrova.lock").c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_gid, kNobody);
+    EXPECT_EQ(lock.st_mode & 07777, 0660u);
+    EXPECT_TRUE(Holder(ClaimIs(data, "", ClaimResult::kRunning), kNobody).result());
+    first.End();
+    EXPECT_TRUE(Holder(Claim(data, ""), kNobody).result());
+  }
+}
+
+// A member replaced the shared lock file with one the others cannot open
+// for writing, or one anyone may open. They may still write the files, but
+// cannot tell whether someone else does: they run, writing nothing, and
+// hold their own user's claim, so a second start of theirs still ends.
+TEST_F(ClaimTest, AMemberWhoCannotTrustTheSharedLockHoldsOnlyHisOwn) {
+  const struct {
+    const char* name;
+    fs::perms lock;
+  } cases[] = {
+      {"another member's private lock", fs::perms::owner_read | fs::perms::owner_write},
+      {"a lock anyone may open", fs::perms::all},
+  };
+  const std::string runtime = Folder("runtime");
+  fs::permissions(runtime, fs::perms::all);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string data = Folder(c.name);
+    ASSERT_EQ(::chown(data.c_str(), 0, kNobody), 0);
+    fs::permissions(data, fs::perms::owner_all | fs::perms::group_all | fs::perms::set_gid);
+    WriteBytes(data + "Kestrova.lock", "");
+    fs::permissions(data + "Kestrova.lock", c.lock);
+
+    Holder first(ClaimIs(data, runtime + "member.lock", ClaimResult::kCannotTrust), kNobody);
+    ASSERT_TRUE(first.result());
+    EXPECT_TRUE(
+        Holder(ClaimIs(data, runtime + "member.lock", ClaimResult::kRunning), kNobody).result());
+  }
 }
 
 TEST_F(ClaimTest, TheLockFileIsForThoseWhoMayWriteTheFolder) {
@@ -217,7 +325,7 @@ TEST_F(ClaimTest, OnlyTheHolderClearsTheTemporaryFilesAKilledWriterLeft) {
 
   // One being written while the claim is held is no one else's to remove.
   WriteBytes(data + stale[0], "being written");
-  EXPECT_FALSE(Holder(Claim(data, user_lock)).result());
+  EXPECT_TRUE(Holder(ClaimIs(data, user_lock, ClaimResult::kRunning)).result());
   EXPECT_EQ(ReadBytes(data + stale[0]), "being written");
 }
 
@@ -225,7 +333,7 @@ TEST_F(ClaimTest, OnlyTheHolderClearsTheTemporaryFilesAKilledWriterLeft) {
 // a test folder.
 class ClaimingPlatform : public FakePlatform {
  public:
-  bool ClaimSingleInstance(const std::string& data_folder) override {
+  ClaimResult ClaimSingleInstance(const std::string& data_folder) override {
     return posix::ClaimLocks(data_folder, user_lock);
   }
   std::string user_lock;
@@ -270,8 +378,8 @@ TEST_F(ClaimTest, TheFirstCopyAndAnImportRacingLoseNothing) {
         return ImportPastBoots(found, false, out, err) == 0;
       };
     };
-    Holder start(side(false), true);
-    Holder importer(side(true), true);
+    Holder start(side(false), kNobody);
+    Holder importer(side(true), kNobody);
     ::close(go[0]);
     ::close(go[1]);  // go
     start.End();

@@ -1,6 +1,7 @@
 # The session's end under Wine, as Windows shutting down sends it: the
-# settings and this boot's record are written; a second copy ends at once
-# and changes nothing; "/i" shows no window and still logs.
+# settings and this boot's record are written; a second copy ends at once,
+# changes nothing, and the running copy shows its Options window, active;
+# "/i" shows no window and still logs.
 source "$(dirname "$0")/lib.sh"
 
 end_session() {
@@ -21,7 +22,8 @@ mapfile -t lines <"$ini"
 [ "${lines[5]}" = $' 1 \r' ] || fail "keep log saved as $(printf %q "${lines[5]}")"
 echo "ok: the session's end saves and logs"
 
-# A second copy ends at once, shows nothing, and leaves both files as they were.
+# A second copy ends at once, shows nothing, and leaves both files as they
+# were; the running copy shows its Options window, the active one.
 start_program
 wait_main_window
 first_pid=$app_pid
@@ -35,6 +37,9 @@ wait "$second_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the second copy ended with status $status"
 [ -z "$(xdotool search --onlyvisible --pid "$second_pid" 2>/dev/null)" ] || fail "the second copy made a window"
 [ "$(md5sum "$ini" "$log")" = "$before" ] || fail "the second copy changed the files"
+options=$(wait_window_named "Kestrova Options")
+wait_until 10 bash -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $options ]" ||
+  fail "the Options window is not the active one"
 kill -0 "$first_pid" || fail "the first copy ended"
 end_session
 wait_exit 20 || fail "the first copy ended with status $?"
