@@ -71,7 +71,7 @@ $(diff <(echo "$want") <(echo "$packaged"))"
 dpkg-deb -f "$deb" Depends | grep -q 'xdg-utils' || fail "the package does not depend on xdg-utils"
 # Hardened: a position-independent program, its relocations read-only at once.
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/kestrova >"$work/kestrova.bin"
-readelf -d "$work/kestrova.bin" | grep -Eq 'FLAGS_1 .*NOW.*PIE' || fail "the program is not linked with bindnow and PIE"
+readelf -d "$work/kestrova.bin" | grep -Eq 'FLAGS_1\).*NOW.*PIE' || fail "the program is not linked with bindnow and PIE"
 ! grep -aqF "$work" "$work/kestrova.bin" || fail "the program holds the build folder's path"
 # Named once: the changelog's signer is the package's maintainer.
 signer=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Maintainer)
@@ -82,8 +82,8 @@ echo "== lintian --pedantic"
 # A package built from the project's own sources closes no Debian bug asking
 # for it (an "intent to package"): one is filed when it is first uploaded.
 lintian --pedantic --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs \
-  "$changes" >"$work/lintian.out" 2>&1 || fail "lintian: $(cat "$work/lintian.out")"
-cat "$work/lintian.out"
+  "$changes" >"$work/lintian.out" 2>&1 || fail "lintian: $(grep -v '^running with root privileges' "$work/lintian.out" || true)"
+grep -v '^running with root privileges' "$work/lintian.out" || true
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "PASS debian_package_test (not root: autopkgtest and apt remove not tried)"
@@ -104,13 +104,20 @@ list_places() {
 }
 list_places >"$work/before"
 installed_by_test=1
-autopkgtest --output-dir "$work/autopkgtest" "$deb" "$work/kestrova_$version.dsc" -- null \
+apt_options=(-y -qq -o DPkg::Lock::Timeout=300)
+# Installed first from the file, so autopkgtest finds everything it needs on
+# this machine and never asks a mirror for package lists.
+DEBIAN_FRONTEND=noninteractive apt-get install "${apt_options[@]}" "$deb" >"$work/apt.out" 2>&1 ||
+  fail "apt-get install failed: $(cat "$work/apt.out")"
+autopkgtest --no-built-binaries --output-dir "$work/autopkgtest" "$tree/" -- null \
   >"$work/autopkgtest.log" 2>&1 || fail "autopkgtest: $(tail -n 40 "$work/autopkgtest.log")"
+! grep -E '^(Get|Hit):[0-9]+ (https?|ftp):' "$work/autopkgtest.log" ||
+  fail "autopkgtest fetched from the network"
 grep -E '^(version|stats|display) +PASS' "$work/autopkgtest/summary" | wc -l | grep -qx 3 ||
   fail "autopkgtest did not pass its three tests: $(cat "$work/autopkgtest/summary")"
 cat "$work/autopkgtest/summary"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=300 kestrova \
-  >"$work/apt.out" 2>&1 || fail "apt-get remove failed: $(cat "$work/apt.out")"
+DEBIAN_FRONTEND=noninteractive apt-get remove "${apt_options[@]}" kestrova >"$work/apt.out" 2>&1 ||
+  fail "apt-get remove failed: $(cat "$work/apt.out")"
 installed_by_test=0
 list_places >"$work/after"
 diff "$work/before" "$work/after" >"$work/left" || fail "apt remove left files behind or took others:
