@@ -58,7 +58,7 @@ metainfo="$prefix/share/metainfo/io.github.kestrova.kestrova.metainfo.xml"
 # Software centres show what passes the strictest check: not even a note.
 appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.out" 2>&1 ||
   fail "appstreamcli rejects the metainfo: $(cat "$work/appstream.out")"
-grep -q '^✔ Validation was successful\.$' "$work/appstream.out" ||
+! grep -Eq '^[EWIP]: ' "$work/appstream.out" ||
   fail "appstreamcli has notes on the metainfo: $(cat "$work/appstream.out")"
 # The screenshots are the docs/ images, at the build's web folder for them.
 shot_url=$(sed -n 's/^KESTROVA_SCREENSHOT_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
