@@ -113,7 +113,7 @@ autopkgtest --no-built-binaries --output-dir "$work/autopkgtest" "$tree/" -- nul
   >"$work/autopkgtest.log" 2>&1 || fail "autopkgtest: $(tail -n 40 "$work/autopkgtest.log")"
 ! grep -E '^(Get|Hit):[0-9]+ (https?|ftp):' "$work/autopkgtest.log" ||
   fail "autopkgtest fetched from the network"
-grep -E '^(version|stats|display) +PASS' "$work/autopkgtest/summary" | wc -l | grep -qx 3 ||
+[ "$(grep -cE '^(version|stats|display) +PASS' "$work/autopkgtest/summary")" -eq 3 ] ||
   fail "autopkgtest did not pass its three tests: $(cat "$work/autopkgtest/summary")"
 cat "$work/autopkgtest/summary"
 DEBIAN_FRONTEND=noninteractive apt-get remove "${apt_options[@]}" kestrova >"$work/apt.out" 2>&1 ||
