@@ -1,21 +1,16 @@
 #!/usr/bin/env bash
 # The program as it is installed: `cmake --install` into a prefix (one with a
-# blank in its name), checked as the desktop and Debian check it; the
-# switches that need no display; the .deb that CPack builds, checked by
-# lintian; and, run as root, that package installed with apt, started, and
-# removed again without leaving a file behind.
+# blank in its name), checked as the desktop and software centres check it;
+# the releases its metainfo lists, made from a changelog; and the switches
+# that need no display. (The Debian package: debian_package_test.sh.)
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 
 build=$(readlink -f "$1")
 work=$(mktemp -d /tmp/kestrova-package.XXXXXX)
 chmod 755 "$work"
-installed_by_test=0
 cleanup() {
   local status=$?
-  if [ "$installed_by_test" -eq 1 ]; then
-    apt-get remove -y -qq kestrova >/dev/null 2>&1 || true
-  fi
   if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "kept for inspection: $work" >&2; fi
 }
 trap cleanup EXIT
@@ -27,9 +22,8 @@ fail() {
 # Everything the install puts down, relative to the prefix.
 expected_files=(
   bin/kestrova
-  share/applications/io.github.kestrova.Kestrova.desktop
-  share/doc/kestrova/changelog.Debian.gz
-  share/doc/kestrova/copyright
+  share/applications/io.github.kestrova.kestrova.desktop
+  share/doc/kestrova/LICENSE
   share/doc/kestrova/kestrova-guide.txt
   share/icons/hicolor/128x128/apps/kestrova.png
   share/icons/hicolor/16x16/apps/kestrova.png
@@ -40,8 +34,8 @@ expected_files=(
   share/icons/hicolor/48x48/apps/kestrova.png
   share/icons/hicolor/64x64/apps/kestrova.png
   share/icons/hicolor/scalable/apps/kestrova.svg
-  share/man/man1/kestrova.1.gz
-  share/metainfo/io.github.kestrova.Kestrova.metainfo.xml
+  share/man/man1/kestrova.1
+  share/metainfo/io.github.kestrova.kestrova.metainfo.xml
 )
 
 echo "== cmake --install into a prefix"
@@ -54,23 +48,87 @@ $(diff <(echo "$want") <(echo "$got"))"
 program="$prefix/bin/kestrova"
 [ -x "$program" ] || fail "the program is not executable"
 
-desktop="$prefix/share/applications/io.github.kestrova.Kestrova.desktop"
+desktop="$prefix/share/applications/io.github.kestrova.kestrova.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 for line in Exec=kestrova Icon=kestrova Type=Application; do
   grep -qx "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
 grep -Eq '^Categories=(.*;)?System;' "$desktop" || fail "the desktop entry is no system utility"
-appstreamcli validate --no-net "$prefix/share/metainfo/io.github.kestrova.Kestrova.metainfo.xml" \
-  >"$work/appstream.out" 2>&1 || fail "appstreamcli rejects the metainfo: $(cat "$work/appstream.out")"
+metainfo="$prefix/share/metainfo/io.github.kestrova.kestrova.metainfo.xml"
+# Software centres show what passes the strictest check: not even a note.
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.out" 2>&1 ||
+  fail "appstreamcli rejects the metainfo: $(cat "$work/appstream.out")"
+! grep -Eq '^[EWIP]: ' "$work/appstream.out" ||
+  fail "appstreamcli has notes on the metainfo: $(cat "$work/appstream.out")"
+# The screenshots are the docs/ images, at the build's web folder for them.
+shot_url=$(sed -n 's/^KESTROVA_SCREENSHOT_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
+source_dir=$(sed -n 's/^Kestrova_SOURCE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+images=$(grep -o '<image [^>]*>[^<]*' "$metainfo" | sed 's/.*>//')
+[ -n "$images" ] || fail "the metainfo shows no screenshots"
+for image in $images; do
+  [[ "$image" == "$shot_url"* ]] || fail "the screenshot $image is not under $shot_url"
+  [ -f "$source_dir/docs/${image#"$shot_url"}" ] || fail "the screenshot $image is no docs/ image"
+done
+# The newest release is this version, dated by its changelog entry.
+newest=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Date)
+grep -q "<release version=\"1.4.2\" date=\"$(date -u -d "$newest" +%F)\">" "$metainfo" ||
+  fail "the metainfo's releases lack 1.4.2 of $newest: $(grep '<release ' "$metainfo")"
+
+echo "== the releases made from a changelog"
+# Two upstream versions, the newer packaged twice (dated by its first
+# package), a note over two lines, a character XML escapes, a one-digit day.
+cat >"$work/changelog" <<'LOG'
+kestrova (2.0-2) unstable; urgency=medium
+
+  * Rebuilt.
+
+ -- A Packager <a@packager.test>  Mon, 01 Mar 2027 10:00:00 +0000
+
+kestrova (2.0-1) unstable; urgency=medium
+
+  * Statistics & a chart of
+    each day.
+  * Larger sizes.
+
+ -- A Packager <a@packager.test>  Fri,  5 Feb 2027 09:30:00 +0100
+
+kestrova (1.9.1-1) unstable; urgency=low
+
+  * First package.
+
+ -- A Packager <a@packager.test>  Tue, 30 Nov 2026 23:00:00 +0000
+LOG
+cat >"$work/releases.cmake" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+include("$source_dir/cmake/metainfo.cmake")
+kestrova_releases("$work/changelog" xml)
+file(WRITE "$work/releases.xml" "\${xml}")
+CMAKE
+cmake -P "$work/releases.cmake" || fail "the releases of a changelog could not be made"
+cat >"$work/releases.want" <<'XML'
+    <release version="2.0" date="2027-02-05">
+      <description>
+        <p>Statistics &amp; a chart of each day.</p>
+        <p>Larger sizes.</p>
+      </description>
+    </release>
+    <release version="1.9.1" date="2026-11-30">
+      <description>
+        <p>First package.</p>
+      </description>
+    </release>
+XML
+diff "$work/releases.want" "$work/releases.xml" >"$work/releases.diff" ||
+  fail "the releases made from a changelog: $(cat "$work/releases.diff")"
 
 for size in 16 22 24 32 48 64 128 256; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/kestrova.png"
   [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "the ${size}px icon has the wrong size"
 done
 
-warnings=$(zcat "$prefix/share/man/man1/kestrova.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
+warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/kestrova.1" 2>&1)
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
-page=$(zcat "$prefix/share/man/man1/kestrova.1.gz" | groff -man -Tascii 2>/dev/null | sed "s/.\x08//g")
+page=$(groff -man -Tascii "$prefix/share/man/man1/kestrova.1" 2>/dev/null | sed "s/.\x08//g")
 for switch in --autostart --import-boots --journal-directory --dry-run --stats --json --csv --log; do
   [[ "$page" == *"$switch"* ]] || fail "the manual page does not describe $switch"
 done
@@ -114,74 +172,4 @@ run "$program" --autostart off >/dev/null || fail "--autostart off failed"
 [ ! -e "$entry" ] || fail "--autostart off left $entry"
 run "$program" --autostart off >/dev/null || fail "--autostart off without an entry failed"
 
-echo "== the Debian package"
-cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.out" 2>&1 ||
-  fail "cpack failed: $(cat "$work/cpack.out")"
-deb="$work/deb/kestrova_1.4.2-1_amd64.deb"
-[ -f "$deb" ] || fail "cpack made no $deb: $(ls "$work/deb")"
-packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | LC_ALL=C sort)
-[ "$packaged" = "$want" ] || fail "the package holds other files than the install:
-$(diff <(echo "$want") <(echo "$packaged"))"
-for field in 'Section: utils' 'Depends: .*xdg-utils' 'Depends: .*libx11-6' 'Description: .+' \
-  'Maintainer: [^<>@]+ <[^<>@ ]+@[^<>@ ]+>$'; do
-  dpkg-deb -f "$deb" | grep -Eq "^$field" || fail "the package's control lacks $field"
-done
-# No address the project does not own: a home page only when the build names one.
-home_page=$(sed -n 's/^KESTROVA_HOME_PAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
-if [ -z "$home_page" ]; then
-  ! dpkg-deb -f "$deb" Homepage | grep -q . || fail "a Homepage with no page configured"
-else
-  [ "$(dpkg-deb -f "$deb" Homepage)" = "$home_page" ] || fail "the Homepage is not $home_page"
-fi
-! dpkg-deb -f "$deb" | grep -Eqi '\.example\b|example\.(org|com|net)' || fail "the control names a placeholder address"
-changelog_maintainer=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/kestrova/changelog.Debian.gz |
-  zcat | sed -n 's/^ -- \(.*>\)  .*/\1/p')
-[ "$changelog_maintainer" = "$(dpkg-deb -f "$deb" Maintainer)" ] ||
-  fail "the changelog's maintainer [$changelog_maintainer] is not the package's"
-# With no maintainer configured, the package names its builder by login on
-# this machine: a real address, though not one lintian would accept for an
-# upload (no public mail host; root when built as root).
-local_tags=()
-case "$(dpkg-deb -f "$deb" Maintainer)" in
-  *"<$(id -un)@$(hostname -f 2>/dev/null || hostname)>")
-    local_tags=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
-    ;;
-esac
-lintian --fail-on error "${local_tags[@]}" "$deb" >"$work/lintian.out" 2>&1 ||
-  fail "lintian finds errors: $(cat "$work/lintian.out")"
-grep '^[EW]:' "$work/lintian.out" || true
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "PASS package_test (not root: apt install and remove not tried)"
-  exit 0
-fi
-if dpkg-query -W -f='${Status}' kestrova 2>/dev/null | grep -q "ok installed"; then
-  echo "PASS package_test (kestrova is installed on this machine: apt install not tried)"
-  exit 0
-fi
-
-echo "== apt install, run, apt remove"
-# Where the package puts files; nothing may be left or added there.
-places=(/usr/bin /usr/share/applications /usr/share/metainfo /usr/share/icons/hicolor
-  /usr/share/man/man1 /usr/share/doc)
-# The desktop's own indexes, which its triggers may rebuild, are no files of ours.
-snapshot() {
-  find "${places[@]}" 2>/dev/null | grep -Ev '/(icon-theme|mimeinfo)\.cache$' | LC_ALL=C sort
-}
-snapshot >"$work/before"
-apt_options=(-y -qq -o DPkg::Lock::Timeout=300)
-installed_by_test=1
-DEBIAN_FRONTEND=noninteractive apt-get install "${apt_options[@]}" "$deb" >"$work/apt.out" 2>&1 ||
-  fail "apt-get install failed: $(cat "$work/apt.out")"
-for file in "${expected_files[@]}"; do
-  [ -e "/usr/$file" ] || fail "apt installed no /usr/$file"
-done
-[ "$(command -v kestrova)" = /usr/bin/kestrova ] || fail "kestrova is not on the PATH"
-[ "$(env -u DISPLAY kestrova --version)" = "Kestrova 1.4.2" ] || fail "the installed kestrova --version"
-DEBIAN_FRONTEND=noninteractive apt-get remove "${apt_options[@]}" kestrova >"$work/apt.out" 2>&1 ||
-  fail "apt-get remove failed: $(cat "$work/apt.out")"
-installed_by_test=0
-snapshot >"$work/after"
-diff "$work/before" "$work/after" >"$work/left" || fail "apt remove left files behind or took others:
-$(cat "$work/left")"
 echo "PASS package_test"
