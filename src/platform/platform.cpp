@@ -15,6 +15,7 @@ class ReadOnlyPlatform final : public PlatformWrapper {
   Platform* target() const { return &target_; }
   bool ReplaceFile(const std::string&, std::string_view) override { return false; }
   bool OverwriteFileAt(const std::string&, uint64_t, std::string_view) override { return false; }
+  bool WriteFileTail(const std::string&, uint64_t, std::string_view) override { return false; }
 };
 
 }  // namespace

@@ -174,7 +174,7 @@ class PlatformWrapper : public Platform {
 };
 
 // From now on the program's files are only read: the current platform's
-// ReplaceFile and OverwriteFileAt fail, writing nothing, and no file of
+// ReplaceFile, OverwriteFileAt and WriteFileTail fail, writing nothing, and no file of
 // ours is removed. For a copy that cannot trust its claim.
 void StopWritingFiles();
 bool FilesAreReadOnly();

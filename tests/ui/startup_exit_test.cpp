@@ -138,6 +138,7 @@ TEST_F(StartUpTest, ACopyThatCannotTrustTheClaimRunsWritingNothing) {
                       "log will not be saved\n");
   main.Timer1.Tick();
   frmOptions::Get().chkOnTop.SetValue(1);
+  frmOptions::Get().chkKeepLog.SetValue(1);  // a new boot's record would be appended
   RunExitRoutineOnce();
   EXPECT_EQ(platform_.replace_calls, 0);
   EXPECT_TRUE(platform_.overwritten_paths.empty());
