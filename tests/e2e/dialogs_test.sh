@@ -47,6 +47,20 @@ check_top_level() {
   return 0
 }
 
+# A box opens in the middle of the Options window, sized to its text: a
+# line of text, the margins and a row of buttons.
+check_over_options() {
+  local box=$1 name=$2 box_x box_y box_w box_h x y w h
+  read -r box_x box_y < <(window_position "$box")
+  read -r box_w box_h < <(window_size "$box" | tr x ' ')
+  read -r x y < <(window_position "$options")
+  read -r w h < <(window_size "$options" | tr x ' ')
+  local off_x=$(((box_x + box_w / 2) - (x + w / 2))) off_y=$(((box_y + box_h / 2) - (y + h / 2)))
+  [ "${off_x#-}" -le 1 ] && [ "${off_y#-}" -le 1 ] ||
+    fail "$name at ($box_x, $box_y) ${box_w}x$box_h is not in the middle of Options at ($x, $y) ${w}x$h"
+  [ "$box_h" -le 90 ] || fail "$name is ${box_w}x$box_h for one line of text"
+}
+
 start_x
 start_program
 wait_main_window
@@ -86,7 +100,9 @@ confirm=$(wait_window_named "Confirm")
 check_dialog "$confirm" "the message box" "$options"
 xdotool mousemove 1000 740
 sleep 0.5
+check_over_options "$confirm" "the Clear box"
 screenshot guide-message-box "$confirm"
+screenshot guide-message-box-over-options "$options"
 xdotool key n
 wait_window_gone "Confirm"
 [ "$(wc -l <"$log")" -ge 3 ] || fail "No cleared the log"
