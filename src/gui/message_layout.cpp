@@ -15,6 +15,7 @@ constexpr int kButtonWidthTwips = 1275;
 constexpr int kButtonHeightTwips = 375;
 constexpr int kButtonGapTwips = 120;
 constexpr int kButtonPaddingTwips = 240;  // either side of a long button label
+constexpr int kMaxTextWidthTwips = 7200;
 
 std::string WithoutAmpersands(const std::string& label) {
   std::string shown;
@@ -59,11 +60,12 @@ std::string WrapLines(std::string_view text, int max_width,
 }
 
 MessageLayout LayOutMessage(std::string_view text, const std::vector<std::string>& labels,
-                            bool icon, double dpi, int max_text_width, const TextMeasure& measure) {
+                            bool icon, double dpi, int screen_width, const TextMeasure& measure) {
   const auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
   MessageLayout layout;
   const int margin = px(kMarginTwips);
 
+  const int max_text_width = std::min(px(kMaxTextWidthTwips), screen_width - 4 * margin);
   layout.text = WrapLines(LineFeedsOnly(std::string(text)), max_text_width, measure.width);
   int lines = 1;
   int text_width = 0;

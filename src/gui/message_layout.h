@@ -34,10 +34,11 @@ std::string WrapLines(std::string_view text, int max_width,
 
 // Lays out a box for `text` (line ends "\n" or CR LF), a question icon when
 // `icon`, and buttons with `labels` (an ampersand marks an access key and
-// takes no room), at `dpi`. As the desktop's own boxes space theirs: 12
-// pixels of margin at 96 dpi, the text 18 above the buttons, buttons 8 apart
-// and at least 85 wide, lines no longer than `max_text_width` pixels.
+// takes no room), at `dpi`, for a screen `screen_width` pixels wide. As the
+// desktop's own boxes space theirs: 12 pixels of margin at 96 dpi, the text
+// 18 above the buttons, buttons 8 apart and at least 85 wide, lines no
+// longer than 480 pixels nor than the screen less four margins.
 MessageLayout LayOutMessage(std::string_view text, const std::vector<std::string>& labels,
-                            bool icon, double dpi, int max_text_width, const TextMeasure& measure);
+                            bool icon, double dpi, int screen_width, const TextMeasure& measure);
 
 }  // namespace kestrova::gui

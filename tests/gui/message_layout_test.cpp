@@ -84,7 +84,7 @@ TEST(MessageLayoutTest, TheBoxIsAsLargeAsItsTextAndButtonsNeed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const MessageLayout layout = LayOutMessage(c.text, c.labels, c.icon, c.dpi, 480, Face(c.dpi));
+    const MessageLayout layout = LayOutMessage(c.text, c.labels, c.icon, c.dpi, 1280, Face(c.dpi));
     EXPECT_EQ(layout.width, c.width);
     EXPECT_EQ(layout.height, c.height);
     EXPECT_EQ(layout.text_rect, c.text_rect);
@@ -98,7 +98,7 @@ TEST(MessageLayoutTest, ALongTextWrapsAtBlanksWithinItsWidth) {
       "Switch to invisible mode?\r\n\r\nRunning in invisible mode makes the display invisible to "
       "the user, even though the program is still running.  Averyveryveryveryverylongword "
       "Averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongerword";
-  const MessageLayout layout = LayOutMessage(text, kYesNo, true, 96, 240, Face(96));
+  const MessageLayout layout = LayOutMessage(text, kYesNo, true, 96, 288, Face(96));
   std::istringstream lines(layout.text);
   std::vector<std::string> shown;
   for (std::string line; std::getline(lines, line);) shown.push_back(line);

@@ -23,8 +23,6 @@
 namespace kestrova::gui::fltk {
 namespace {
 
-constexpr int kMarginTwips = 180;
-constexpr int kMaxTextWidthTwips = 7200;
 constexpr double kTextPoints = 8.25;
 
 class QuestionIcon : public Fl_Widget {
@@ -188,18 +186,11 @@ int RunMessageBox(const std::string& text, const std::string& title, MessageButt
   const Rect over = OwnerRect(owner);
   const std::vector<Rect> areas = WorkAreas();
   // Never wider than the screen the box opens on.
-  const int margin = TwipsToPixels(kMarginTwips, dpi);
-  const Rect centre =
-      KeepInside({over.left + over.width / 2, over.top + over.height / 2, 1, 1}, areas);
-  int max_text_width = TwipsToPixels(kMaxTextWidthTwips, dpi);
-  for (const Rect& area : areas) {
-    if (area.left <= centre.left && centre.left < area.left + area.width &&
-        area.top <= centre.top && centre.top < area.top + area.height) {
-      max_text_width = std::min(max_text_width, area.width - 4 * margin);
-    }
-  }
+  Rect screen;
+  Fl::screen_work_area(screen.left, screen.top, screen.width, screen.height,
+                       over.left + over.width / 2, over.top + over.height / 2);
   const MessageLayout layout =
-      LayOutMessage(text, labels, icon == MessageIcon::kQuestion, dpi, max_text_width, measure);
+      LayOutMessage(text, labels, icon == MessageIcon::kQuestion, dpi, screen.width, measure);
   const std::unique_ptr<Dialog> dialog =
       Build(layout, choices, font_size, title, buttons == MessageButtons::kOk);
   const Rect place = CentreOver(over, layout.width, layout.height, areas);
