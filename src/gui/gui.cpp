@@ -265,20 +265,20 @@ void Form::TakeFirstFocus() {
   if (!visible_ || focus_ == nullptr || !focus_->IsTabStop()) focus_ = FirstFocus();
 }
 
-void Form::KeepOnScreen() {
+bool Form::KeepOnScreen() {
   // Where the system places the window, it keeps it on the screen itself.
   // The borderless display goes where the user drags it, partly off the
   // screen or over a panel as well: it only has to stay on some screen.
-  if (!position_set_ || border_style == BorderStyle::kNone) return;
+  if (!position_set_ || border_style == BorderStyle::kNone) return false;
   const Rect kept = KeepInside(rect_, CurrentBackend().ScreenRects());
-  rect_.left = kept.left;
-  rect_.top = kept.top;
+  if (kept == rect_) return false;
+  rect_ = kept;
+  return true;
 }
 
 void Form::Show() {
-  const Rect before = rect_;
-  KeepOnScreen();
-  if (rect_ != before) Changed(Property::kRect);
+  // Opening, not shown again where the user left it.
+  if (!visible_ && KeepOnScreen()) Changed(Property::kRect);
   TakeFirstFocus();
   const bool was_on_screen = on_screen();
   visible_ = true;
@@ -288,9 +288,7 @@ void Form::Show() {
 }
 
 void Form::ShowModal() {
-  const Rect before = rect_;
-  KeepOnScreen();
-  if (rect_ != before) Changed(Property::kRect);
+  if (!visible_ && KeepOnScreen()) Changed(Property::kRect);
   TakeFirstFocus();
   const bool was_on_screen = on_screen();
   visible_ = true;

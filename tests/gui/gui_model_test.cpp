@@ -237,6 +237,13 @@ TEST_F(GuiModelTest, AFramedWindowOpensAndGrowsInsideTheWorkArea) {
   EXPECT_EQ(hidden.rect().top, 6000);
   hidden.ShowModal();
   EXPECT_EQ(hidden.rect().top, 2580);
+  // Shown again while open, it stays where the user dragged it.
+  Form open("frmOpen");
+  open.SetSize(3000, 4620);
+  open.Show();
+  open.MovedByUser(14000, 8000);
+  open.Show();
+  EXPECT_EQ(open.rect(), (Rect{14000, 8000, 3000, 4620}));
 }
 
 TEST_F(GuiModelTest, MessageBoxesAnswerFromTheScript) {
