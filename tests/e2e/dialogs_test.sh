@@ -103,16 +103,20 @@ sleep 0.5
 check_over_options "$confirm" "the Clear box"
 screenshot guide-message-box "$confirm"
 screenshot guide-message-box-over-options "$options"
+confirm_frame=$(frame_of "$confirm")
 xdotool key n
 wait_window_gone "Confirm"
+wait_frame_gone "$confirm_frame"  # it stood over the Invisible box
 [ "$(wc -l <"$log")" -ge 3 ] || fail "No cleared the log"
 
 # Invisible mode hides the display; shown again, it is a new window, and the
 # Options window still belongs to none.
 click_in "$options" 270 118  # Invisible
-wait_window_named "Confirm" >/dev/null
+confirm=$(wait_window_named "Confirm")
+confirm_frame=$(frame_of "$confirm")
 xdotool key y
 wait_window_gone "Confirm"
+wait_frame_gone "$confirm_frame"
 wait_until 5 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name '$main_pattern'" ||
   fail "Invisible left the display on the screen"
 click_in "$options" 270 118  # Invisible off

@@ -8,12 +8,14 @@
 # edges): the pointer, unlike the keyboard, goes where we say under every
 # manager.
 confirm_yes() {
-  local confirm width height
+  local confirm width height frame
   confirm=$(wait_window_named "Confirm")
   sleep 0.3
+  frame=$(frame_of "$confirm")
   read -r width height < <(window_size "$confirm" | tr x ' ')
   click_in "$confirm" $((width - 12 - 85 - 8 - 42)) $((height - 12 - 12))
   wait_window_gone "Confirm"
+  wait_frame_gone "$frame"  # it stood over the Options window's middle
 }
 
 # `move` is how the display gets to its new place: "drag" with the left
