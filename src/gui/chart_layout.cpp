@@ -58,6 +58,16 @@ ChartLayout LayOutChart(const Chart& chart, int width, int height, int text_heig
     layout.bars.push_back({bar_left, bottom - rise, right - bar_left, rise});
   }
 
+  // A tick label whose line is near the bottom reaches down into the row
+  // of bar labels: they keep right of it.
+  const int row_top = bottom + pad;
+  int free_left = 0;
+  for (const ChartText& tick : layout.texts) {
+    if (tick.rect.top < row_top + text_height && row_top < tick.rect.top + tick.rect.height) {
+      free_left = std::max(free_left, tick.rect.left + tick.rect.width + pad);
+    }
+  }
+
   // From the right, so the newest bar's label is the one kept.
   const size_t first_bar_label = layout.texts.size();
   int free_right = width + pad;  // labels placed so far start at or after this, less a gap
@@ -66,9 +76,10 @@ ChartLayout LayOutChart(const Chart& chart, int width, int height, int text_heig
     if (label.empty()) continue;
     const int w = text_width(label);
     const Rect& bar = layout.bars[i];
-    const int left = std::clamp(bar.left + bar.width / 2 - w / 2, 0, std::max(0, width - w));
+    const int left =
+        std::clamp(bar.left + bar.width / 2 - w / 2, free_left, std::max(free_left, width - w));
     if (left + w + pad > free_right) continue;
-    layout.texts.push_back({{left, bottom + pad, w, text_height}, label});
+    layout.texts.push_back({{left, row_top, w, text_height}, label});
     free_right = left;
   }
   // Left to right, as they read.

@@ -32,9 +32,10 @@ struct ChartLayout {
 // Lays `chart` out in a control of `width` x `height` pixels whose text is
 // `text_height` pixels high; `text_width` measures a text in the control's
 // font. Tick labels stand right-aligned left of the plot, centred on their
-// line; bar labels centred under their bar, kept inside the control, and
-// left out where they would run into a label further right (the newest
-// day's label wins).
+// line; bar labels centred under their bar, kept inside the control and
+// right of a tick label that reaches down into their row, and left out
+// where they would run into a label further right (the newest day's label
+// wins).
 ChartLayout LayOutChart(const Chart& chart, int width, int height, int text_height,
                         const std::function<int(std::string_view)>& text_width);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gui/headless_backend.h"
+#include "gui/placement.h"
 
 namespace kestrova::gui {
 namespace {
@@ -219,6 +220,8 @@ void Form::SetSize(int width, int height) {
   if (width == rect_.width && height == rect_.height) return;
   rect_.width = width;
   rect_.height = height;
+  // Grown on the screen, it may now reach past the screen's edge.
+  if (visible_) KeepOnScreen();
   Changed(Property::kRect);
   // A focus now past the edge of the window goes where it can be seen.
   if (visible_ && focus_ != nullptr && !focus_->IsTabStop()) SetFocus(FirstFocus());
@@ -262,7 +265,20 @@ void Form::TakeFirstFocus() {
   if (!visible_ || focus_ == nullptr || !focus_->IsTabStop()) focus_ = FirstFocus();
 }
 
+bool Form::KeepOnScreen() {
+  // Where the system places the window, it keeps it on the screen itself.
+  // The borderless display goes where the user drags it, partly off the
+  // screen or over a panel as well: it only has to stay on some screen.
+  if (!position_set_ || border_style == BorderStyle::kNone) return false;
+  const Rect kept = KeepInside(rect_, CurrentBackend().ScreenRects());
+  if (kept == rect_) return false;
+  rect_ = kept;
+  return true;
+}
+
 void Form::Show() {
+  // Opening, not shown again where the user left it.
+  if (!visible_ && KeepOnScreen()) Changed(Property::kRect);
   TakeFirstFocus();
   const bool was_on_screen = on_screen();
   visible_ = true;
@@ -272,6 +288,7 @@ void Form::Show() {
 }
 
 void Form::ShowModal() {
+  if (!visible_ && KeepOnScreen()) Changed(Property::kRect);
   TakeFirstFocus();
   const bool was_on_screen = on_screen();
   visible_ = true;

@@ -402,6 +402,10 @@ class Form {
   friend class Control;
   friend class Timer;
   void Changed(Property property);
+  // A window with a frame whose position is known moves, as little as it
+  // takes, inside the work area of the screen it stands most on; called as
+  // it opens and as it grows. True when it moved; tells the backend nothing.
+  bool KeepOnScreen();
   // On showing a hidden window the focus goes to FirstFocus; showing a
   // shown one keeps it where the keyboard reaches. The backend reads it
   // when it shows the window.

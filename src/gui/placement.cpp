@@ -1,5 +1,7 @@
 #include "gui/placement.h"
 
+#include <algorithm>
+
 #include "gui/units.h"
 
 namespace kestrova::gui {
@@ -24,6 +26,58 @@ void VisiblePosition(const WindowReport& report, int& left, int& top) {
     left = report.holder_left;
     top = report.holder_top;
   }
+}
+
+namespace {
+
+// Overlap of a and b in square units, 0 when apart.
+long long Overlap(const Rect& a, const Rect& b) {
+  const long long w = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+  const long long h = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// How far a point is from the rectangle, squared; 0 inside.
+long long DistanceSquared(int x, int y, const Rect& area) {
+  const long long dx = std::max({area.left - x, 0, x - (area.left + area.width)});
+  const long long dy = std::max({area.top - y, 0, y - (area.top + area.height)});
+  return dx * dx + dy * dy;
+}
+
+// Moves [start, start + length) inside [low, low + room), or to low when
+// it is longer than the room.
+int Fit(int start, int length, int low, int room) {
+  return std::max(low, std::min(start, low + room - length));
+}
+
+}  // namespace
+
+Rect KeepInside(const Rect& window, const std::vector<Rect>& work_areas) {
+  if (work_areas.empty()) return window;
+  const Rect* best = &work_areas.front();
+  long long best_overlap = -1;
+  long long best_distance = 0;
+  const int centre_x = window.left + window.width / 2;
+  const int centre_y = window.top + window.height / 2;
+  for (const Rect& area : work_areas) {
+    const long long overlap = Overlap(window, area);
+    const long long distance = DistanceSquared(centre_x, centre_y, area);
+    if (overlap > best_overlap || (overlap == best_overlap && distance < best_distance)) {
+      best = &area;
+      best_overlap = overlap;
+      best_distance = distance;
+    }
+  }
+  Rect kept = window;
+  kept.left = Fit(window.left, window.width, best->left, best->width);
+  kept.top = Fit(window.top, window.height, best->top, best->height);
+  return kept;
+}
+
+Rect CentreOver(const Rect& owner, int width, int height, const std::vector<Rect>& work_areas) {
+  const Rect centred{owner.left + (owner.width - width) / 2,
+                     owner.top + (owner.height - height) / 2, width, height};
+  return KeepInside(centred, work_areas);
 }
 
 bool KnownPosition::TakeFromModel(const Form& form) {

@@ -2,6 +2,8 @@
 // its form's client area, and the position a window is known to stand at.
 #pragma once
 
+#include <vector>
+
 #include "gui/gui.h"
 
 namespace kestrova::gui {
@@ -41,6 +43,17 @@ struct WindowReport {
 // the manager declares; a manager that declares none is asked for its
 // holder's place.
 void VisiblePosition(const WindowReport& report, int& left, int& top);
+
+// `window` moved, never resized, as little as it takes to lie inside the
+// work area (a monitor less its panels) it overlaps most, or the nearest
+// one if it overlaps none. A window larger than its area keeps its top and
+// left edge inside, so its title bar stays in reach. Any unit, as long as
+// all agree; with no work area the window stays as it is.
+Rect KeepInside(const Rect& window, const std::vector<Rect>& work_areas);
+
+// A box of `width` x `height` centred over `owner`, kept inside the work
+// areas as KeepInside does.
+Rect CentreOver(const Rect& owner, int width, int height, const std::vector<Rect>& work_areas);
 
 class KnownPosition {
  public:

@@ -47,6 +47,20 @@ check_top_level() {
   return 0
 }
 
+# A box opens in the middle of the Options window, sized to its text: a
+# line of text, the margins and a row of buttons.
+check_over_options() {
+  local box=$1 name=$2 box_x box_y box_w box_h x y w h
+  read -r box_x box_y < <(window_position "$box")
+  read -r box_w box_h < <(window_size "$box" | tr x ' ')
+  read -r x y < <(window_position "$options")
+  read -r w h < <(window_size "$options" | tr x ' ')
+  local off_x=$(((box_x + box_w / 2) - (x + w / 2))) off_y=$(((box_y + box_h / 2) - (y + h / 2)))
+  [ "${off_x#-}" -le 1 ] && [ "${off_y#-}" -le 1 ] ||
+    fail "$name at ($box_x, $box_y) ${box_w}x$box_h is not in the middle of Options at ($x, $y) ${w}x$h"
+  [ "$box_h" -le 90 ] || fail "$name is ${box_w}x$box_h for one line of text"
+}
+
 start_x
 start_program
 wait_main_window
@@ -86,17 +100,23 @@ confirm=$(wait_window_named "Confirm")
 check_dialog "$confirm" "the message box" "$options"
 xdotool mousemove 1000 740
 sleep 0.5
+check_over_options "$confirm" "the Clear box"
 screenshot guide-message-box "$confirm"
+screenshot guide-message-box-over-options "$options"
+confirm_frame=$(frame_of "$confirm")
 xdotool key n
 wait_window_gone "Confirm"
+wait_frame_gone "$confirm_frame"  # it stood over the Invisible box
 [ "$(wc -l <"$log")" -ge 3 ] || fail "No cleared the log"
 
 # Invisible mode hides the display; shown again, it is a new window, and the
 # Options window still belongs to none.
 click_in "$options" 270 118  # Invisible
-wait_window_named "Confirm" >/dev/null
+confirm=$(wait_window_named "Confirm")
+confirm_frame=$(frame_of "$confirm")
 xdotool key y
 wait_window_gone "Confirm"
+wait_frame_gone "$confirm_frame"
 wait_until 5 bash -c "! xdotool search --all --pid $app_pid --onlyvisible --name '$main_pattern'" ||
   fail "Invisible left the display on the screen"
 click_in "$options" 270 118  # Invisible off

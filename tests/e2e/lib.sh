@@ -88,6 +88,27 @@ wait_main_window() {
   main=$(window_matching "$main_pattern")
 }
 
+# The window of the root's that holds `window`: the manager's frame around
+# it, or the window itself.
+frame_of() {
+  local window=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  while :; do
+    parent=$(xwininfo -id "$window" -children | awk '/Parent window id:/ {print $4}')
+    [ -n "$parent" ] && [ $((parent)) -ne $((root)) ] || break
+    window=$parent
+  done
+  echo "$window"
+}
+
+# Waits until `frame` no longer shows: an answered box leaves the client
+# list before the manager takes its frame away, and a click where the box
+# stood would meanwhile go to that frame.
+wait_frame_gone() {
+  wait_until 5 bash -c "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" ||
+    fail "the frame $1 stayed on the screen"
+}
+
 net_wm_state() {
   xprop -id "$1" _NET_WM_STATE
 }

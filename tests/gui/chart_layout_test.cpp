@@ -149,6 +149,42 @@ TEST(ChartLayoutTest, PlacesBarsLinesAndTexts) {
   }
 }
 
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+// A long period as the Statistics window charts it: a bar a day, every
+// seventh labelled from the newest, so the oldest one is too.
+TEST(ChartLayoutTest, NoTextRunsIntoAnother) {
+  Chart days = Bars(std::vector<double>(92, 5));
+  days.ticks = {{0, "0 h"}, {12, "12 h"}, {24, "24 h"}};
+  for (int i = 0; i < 92; ++i) {
+    if ((91 - i) % 7 == 0) days.bars[i].label = "12 Sep";
+  }
+  const struct {
+    int width, height, text_height;
+  } sizes[] = {{290, 120, 11}, {435, 180, 17}, {200, 60, 11}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const auto measure = [&](std::string_view text) {
+      return size.text_height == 17 ? SixPixelsEach(text) * 3 / 2 : SixPixelsEach(text);
+    };
+    const ChartLayout layout =
+        LayOutChart(days, size.width, size.height, size.text_height, measure);
+    ASSERT_GT(layout.texts.size(), 4u);
+    for (size_t a = 0; a < layout.texts.size(); ++a) {
+      const Rect& rect = layout.texts[a].rect;
+      EXPECT_TRUE(rect.left >= 0 && rect.left + rect.width <= size.width) << layout.texts[a].text;
+      for (size_t b = a + 1; b < layout.texts.size(); ++b) {
+        EXPECT_FALSE(Overlap(rect, layout.texts[b].rect))
+            << ::testing::PrintToString(layout.texts[a]) << " and "
+            << ::testing::PrintToString(layout.texts[b]);
+      }
+    }
+  }
+}
+
 TEST(ChartLayoutTest, TheColumnUnderThePointNamesItsBar) {
   Chart chart = Bars({24, 12, 0, 6});
   chart.ticks = {{24, "24 h"}};

@@ -180,6 +180,72 @@ TEST_F(GuiModelTest, GeometryOfBorderStyles) {
   EXPECT_EQ(bare.rect(), (Rect{600, 900, 1185, 255}));
 }
 
+// The Statistics window at 144 dpi on a 1600 x 1000 screen less a 40-pixel
+// panel at its bottom (10 twips to the pixel): it opens narrow, where the
+// system or the user put it, then grows by its chart.
+TEST_F(GuiModelTest, AFramedWindowOpensAndGrowsInsideTheWorkArea) {
+  backend_.set_screens({{0, 0, 16000, 9600}});
+  struct Case {
+    const char* what;
+    BorderStyle border;
+    int left, top;  // where it stood before it was shown
+    Rect opened;
+    Rect grown;
+  };
+  const Case cases[] = {
+      {"placed well inside: grows up from the panel",
+       BorderStyle::kFixedDialog,
+       3000,
+       3000,
+       {3000, 3000, 3000, 4620},
+       {3000, 2580, 4680, 7020}},
+      {"left partly under the panel and off the right edge: comes inside",
+       BorderStyle::kFixedDialog,
+       14000,
+       8000,
+       {13000, 4980, 3000, 4620},
+       {11320, 2580, 4680, 7020}},
+      {"the borderless display stays where the user put it",
+       BorderStyle::kNone,
+       14000,
+       8000,
+       {14000, 8000, 3000, 4620},
+       {14000, 8000, 4680, 7020}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form form("frmStats");
+    form.border_style = c.border;
+    form.SetSize(3000, 4620);
+    form.MovedByUser(c.left, c.top);
+    form.Show();
+    EXPECT_EQ(form.rect(), c.opened);
+    form.SetSize(4680, 7020);
+    EXPECT_EQ(form.rect(), c.grown);
+  }
+
+  // Placed by the system, it is left to the system until it reports where.
+  Form placed("frmPlaced");
+  placed.SetSize(3000, 4620);
+  placed.Show();
+  EXPECT_FALSE(placed.position_set());
+  // A hidden window that grows moves when it opens, not before.
+  Form hidden("frmHidden");
+  hidden.SetSize(3000, 4620);
+  hidden.MovedByUser(3000, 6000);
+  hidden.SetSize(3000, 7020);
+  EXPECT_EQ(hidden.rect().top, 6000);
+  hidden.ShowModal();
+  EXPECT_EQ(hidden.rect().top, 2580);
+  // Shown again while open, it stays where the user dragged it.
+  Form open("frmOpen");
+  open.SetSize(3000, 4620);
+  open.Show();
+  open.MovedByUser(14000, 8000);
+  open.Show();
+  EXPECT_EQ(open.rect(), (Rect{14000, 8000, 3000, 4620}));
+}
+
 TEST_F(GuiModelTest, MessageBoxesAnswerFromTheScript) {
   backend_.QueueAnswer(kAnswerYes);
   EXPECT_EQ(ShowMessage("Sure?", "Confirm", MessageButtons::kYesNo, MessageIcon::kQuestion),

@@ -94,10 +94,11 @@ start_weston_desktop() {
 
 stop_x_server() {
   local pid
+  # The window manager first, while the servers it talks to are still there:
+  # a nested mutter that loses its X server (or its bus) in the middle of
+  # its own shutdown may never finish it.
   for pid in $window_manager_pid $x_server_pid $session_bus_pid; do
     kill "$pid" 2>/dev/null || true
-  done
-  for pid in $window_manager_pid $x_server_pid $session_bus_pid; do
     { wait "$pid"; } 2>/dev/null || true
   done
   window_manager_pid=""

@@ -12,6 +12,8 @@ ChartWidget::ChartWidget(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
 }
 
 void ChartWidget::SetChart(const Chart& chart) {
+  // A tip shown now points into the texts about to be replaced.
+  if (Fl_Tooltip::current() == this) Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
   chart_ = chart;
   // Away from the bars the tooltip gives the figures in words.
   copy_tooltip(chart_.description.empty() ? nullptr : chart_.description.c_str());
@@ -58,15 +60,18 @@ void ChartWidget::TipAt(int x, int y) {
   const int column = ColumnAt(layout, x, y);
   if (column == tip_column_) return;
   tip_column_ = column;
+  // The toolkit takes a tip at the same address for the tip it shows
+  // already: each column hands over its own text, never one buffer
+  // refilled, or the first bar's tip would stay up over every other.
+  const std::string& tip = column >= 0 ? chart_.bars[column].tooltip : chart_.description;
+  tip_ = tip;
   if (column >= 0) {
     const Rect& area = layout.columns[column];
-    tip_ = chart_.bars[column].tooltip;
     Fl_Tooltip::enter_area(this, this->x() + area.left, this->y() + area.top, area.width,
-                           area.height, tip_.empty() ? nullptr : tip_.c_str());
+                           area.height, tip.empty() ? nullptr : tip.c_str());
   } else {
-    tip_ = chart_.description;
     Fl_Tooltip::enter_area(this, this->x(), this->y(), w(), h(),
-                           tip_.empty() ? nullptr : tip_.c_str());
+                           tip.empty() ? nullptr : tip.c_str());
   }
 }
 

@@ -179,6 +179,12 @@ void FltkBackend::UpdateTitle(FormState& state) {
 }
 
 void FltkBackend::MapWindow(FormState& state) {
+  if (!state.window->shown() && state.position.known()) {
+    // Hidden, the window let go of its X window; the new one goes back
+    // where the old one stood, not where the manager would place a new one.
+    state.window->position(Px(state.position.left()), Px(state.position.top()));
+    state.window->force_position(1);
+  }
   state.window->show();
   const Window xid = fl_xid(state.window);
   if (xid != 0 && xid != state.announced_xid) {

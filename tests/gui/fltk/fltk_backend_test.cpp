@@ -8,6 +8,7 @@
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Window.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -134,7 +135,30 @@ class FltkChartProbe : public FltkProbe<kDots> {
     Xdotool("mousemove " + std::to_string(root_x) + " " + std::to_string(root_y));
     this->Pump(0.2);
     if (Fl_Tooltip::current() != &widget) return "(no tooltip)";
-    return widget.tip();
+    // The tip must be the one on the screen: the toolkit sizes its window
+    // to the text it shows.
+    const std::string tip = widget.tip();
+    const bool shown = this->PumpUntil([&] {
+      const Fl_Window* window = TooltipWindow();
+      return window != nullptr && window->w() == TooltipWidth(tip);
+    });
+    return shown ? tip : "(the tooltip window shows no \"" + tip + "\")";
+  }
+
+ private:
+  // The toolkit's one tooltip window, while it is up: the only menu window.
+  static const Fl_Window* TooltipWindow() {
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
+      if (dynamic_cast<Fl_Menu_Window*>(window) != nullptr && window->visible()) return window;
+    }
+    return nullptr;
+  }
+
+  static int TooltipWidth(const std::string& tip) {
+    fl_font(Fl_Tooltip::font(), Fl_Tooltip::size());
+    int width = Fl_Tooltip::wrap_width(), height = 0;
+    fl_measure(tip.c_str(), width, height, FL_ALIGN_LEFT | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
+    return width + 2 * Fl_Tooltip::margin_width();
   }
 };
 

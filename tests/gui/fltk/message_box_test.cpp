@@ -43,6 +43,7 @@ struct Seen {
   };
   std::vector<Box> button_boxes;
   std::string window_type;
+  Rect on_screen;  // the client area, in the root window's pixels
 };
 
 // Once a window titled `title` is up and mapped, reads it and runs `answer`.
@@ -64,8 +65,8 @@ class WhenShown {
       if (window->label() != nullptr && self->title_ == window->label() &&
           XGetWindowAttributes(fl_display, fl_xid(window), &attributes) &&
           attributes.map_state == IsViewable) {
-        self->Read(*window);
         Pump(0.2);  // the manager's placing and focus
+        self->Read(*window);
         self->answer_(*window);
         return;
       }
@@ -76,6 +77,9 @@ class WhenShown {
   void Read(Fl_Window& window) {
     seen_.title = window.label();
     seen_.width = window.w();
+    seen_.on_screen.width = window.w();
+    seen_.on_screen.height = window.h();
+    RootPosition(window, 0, 0, seen_.on_screen.left, seen_.on_screen.top);
     for (int i = 0; i < window.children(); ++i) {
       Fl_Widget* child = window.child(i);
       const std::string label = child->label() != nullptr ? child->label() : "";
@@ -241,6 +245,46 @@ TEST_F(MessageBoxTest, AShortQuestionStaysOnOneLineClearOfItsButtons) {
       EXPECT_GE(button.w, button.label_width + margin);
       EXPECT_GE(button.h, seen.line_height);
     }
+  }
+}
+
+// A box opens over the window it belongs to, in its middle, and stays on
+// the screen when that window is near an edge (the screen is 1280 x 1024).
+TEST_F(MessageBoxTest, ABoxOpensOverItsOwnerInsideTheScreen) {
+  struct Case {
+    const char* where;
+    int left, top;
+  };
+  for (const Case& c : {Case{"top left", 40, 30}, Case{"middle", 500, 400},
+                        Case{"past the bottom right corner", 1100, 900}}) {
+    SCOPED_TRACE(c.where);
+    Fl_Group::current(nullptr);
+    Fl_Window owner(c.left, c.top, 364, 256, "Owner");
+    owner.show();
+    ASSERT_TRUE(PumpUntil([&] {
+      XWindowAttributes attributes;
+      return XGetWindowAttributes(fl_display, fl_xid(&owner), &attributes) &&
+             attributes.map_state == IsViewable;
+    }));
+    Pump(0.2);
+    Rect over{0, 0, owner.w(), owner.h()};
+    RootPosition(owner, 0, 0, over.left, over.top);
+
+    WhenShown when("Confirm", [](Fl_Window& window) { ClickCentre(Button(window, "&No")); });
+    EXPECT_EQ(RunMessageBox("This will erase all log entries.  Are you sure?", "Confirm",
+                            MessageButtons::kYesNo, MessageIcon::kNone, 96, fl_xid(&owner)),
+              kAnswerNo);
+    const Rect box = when.seen().on_screen;
+    const int box_right = box.left + box.width;
+    const int box_bottom = box.top + box.height;
+    EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box_right <= 1280 && box_bottom <= 1024)
+        << box.left << "," << box.top << " " << box.width << "x" << box.height;
+    // Its middle over the owner's middle, as far as the screen lets it.
+    const int middle_x = std::min(over.left + over.width / 2, 1280 - box.width / 2);
+    const int middle_y = std::min(over.top + over.height / 2, 1024 - box.height / 2);
+    EXPECT_NEAR(box.left + box.width / 2, middle_x, 1);
+    EXPECT_NEAR(box.top + box.height / 2, middle_y, 1);
+    owner.hide();
   }
 }
 
