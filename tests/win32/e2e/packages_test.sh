@@ -146,6 +146,13 @@ check_removed
 check_session_record 1
 echo "ok: the running program ended, logged, and was replaced, then removed"
 
+# Gives a window the keyboard, as the window manager does when asked, and
+# waits until it has it: keys typed before would reach the window before.
+window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+focus_window() {
+  xdotool windowactivate "$1" 2>/dev/null || true
+  wait_until 10 window_is_active "$1" || fail "the window $1 did not get the keyboard"
+}
 # The window's title as Wine gives it to the X server. Each page sets it
 # as it shows; it settles on the setup's own title, no blank after it.
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
@@ -173,7 +180,8 @@ setup_window=$(xdotool search --all --onlyvisible --pid "$setup_pid" --name . | 
 wait_until 10 title_is "$setup_window" "Kestrova Setup" ||
   fail "the setup's title is [$(title_of "$setup_window")]"
 # I Agree, Next, Install: each page's default button.
-xdotool windowactivate --sync "$setup_window" key Return Return Return
+focus_window "$setup_window"
+xdotool key Return Return Return
 wait_exit 20 || fail "the program ended with status $?"
 wait_until 20 finish_page_shown "$setup_window" || fail "no Finish page with the program's picture"
 screenshot installer-finish "$setup_window"
@@ -182,7 +190,8 @@ wait_until 10 title_is "$setup_window" "Kestrova Setup" ||
 check_upgraded
 check_session_record 1
 # Finish, with "Run Kestrova" ticked: the new program starts.
-xdotool windowactivate --sync "$setup_window" key Return
+focus_window "$setup_window"
+xdotool key Return
 status=0
 wait "$setup_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the setup ended with status $status"
@@ -201,7 +210,8 @@ wait_until 10 title_is "$uninstall_window" "Kestrova Uninstall" ||
   fail "the uninstaller's title is [$(title_of "$uninstall_window")]"
 [ -n "$started_pid" ] || fail "the started program's window names no process"
 # Next, Uninstall; the last page closes itself.
-xdotool windowactivate --sync "$uninstall_window" key Return Return
+focus_window "$uninstall_window"
+xdotool key Return Return
 wait_until 20 bash -c "! kill -0 $started_pid" || fail "the program did not end"
 wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Kestrova Uninstall' | grep -q ." ||
   fail "the uninstaller's window stayed"
