@@ -241,10 +241,14 @@ for file in "${program_files[@]}"; do
 done
 [ "$(registry_value "$uninstall_key" DisplayName)" = "Kestrova" ] || fail "the stopped removal took its entry"
 [ -f "$menu_entry" ] || fail "the stopped removal took the Start-menu entry"
+# Answering again, it is ended by the next upgrade.
 kill -CONT "$app_pid"
-"$WINE" wineboot --end-session >/dev/null 2>&1 || true
+status=0
+"$WINE" "$setup" /S >>"$work/setup.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the upgrade after the program went on ended with status $status"
 wait_exit 20 || fail "the program ended with status $?"
 "$WINESERVER" -w
+check_upgraded
 echo "ok: neither reported success with the program left in place"
 
 echo "-- without the start with Windows; uninstall with /REMOVEDATA"
@@ -254,6 +258,7 @@ run_silently "$setup" /S
 [ -f "$installed/Kestrova.ini" ] || fail "installing again removed the settings"
 # A start with Windows that names another copy is that copy's: it stays.
 "$WINE" reg add "$run_key" /v Kestrova /d '"C:\Tools\Kestrova.exe"' /f >/dev/null 2>&1
+[ "$(registry_value "$run_key" Kestrova)" = '"C:\Tools\Kestrova.exe"' ] || fail "the other copy's Run value was not written"
 run_silently "$installed/Uninstall.exe" /S /REMOVEDATA
 [ ! -e "$installed" ] || fail "/REMOVEDATA left $(ls -A "$installed")"
 [ ! -e "$user_data" ] || fail "/REMOVEDATA left the per-user folder: $(ls -A "$user_data")"
