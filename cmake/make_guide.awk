@@ -2,7 +2,10 @@
 #   <!-- guide:all -->, <!-- guide:linux --> or <!-- guide:windows -->
 # up to the next <!-- /guide -->: those for every system and for `os`.
 # Pictures are left out and code blocks indented, so it reads as plain text.
-# Usage: awk -v os=linux|windows -v title="Kestrova 1.4.2" [-v eol=crlf] -f make_guide.awk README.md
+# The README names the 32-bit Windows downloads; `downloads` (win64) names
+# those of the build the guide ships in instead.
+# Usage: awk -v os=linux|windows -v title="Kestrova 1.4.2" [-v eol=crlf] [-v downloads=win64]
+#        -f make_guide.awk README.md
 BEGIN {
   end_of_line = (eol == "crlf") ? "\r\n" : "\n"
   printf "%s user guide%s%s", title, end_of_line, end_of_line
@@ -29,6 +32,10 @@ BEGIN {
 /^ *!\[[^]]*\]\([^)]*\)$/ { next }
 {
   line = in_code ? "    " $0 : $0
+  if (downloads != "") {
+    gsub(/-win32-setup\.exe/, "-" downloads "-setup.exe", line)
+    gsub(/-win32\.zip/, "-" downloads ".zip", line)
+  }
   if (line == "") {
     if (blank) next
     blank = 1

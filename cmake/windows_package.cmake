@@ -2,8 +2,6 @@
 #   package/Kestrova-<version>-<arch>.zip        the portable program
 #   package/Kestrova-<version>-<arch>-setup.exe  a per-user installer (needs makensis)
 # Both hold Kestrova.exe, its guide and the licence, the texts with CR LF.
-include(${CMAKE_CURRENT_LIST_DIR}/user_guide.cmake)
-kestrova_user_guide(windows "Kestrova Guide.txt" crlf)
 
 # The installer is built for the program's own processor: a 64-bit program
 # needs a 64-bit Windows anyway, and Wine without its 32-bit half can run it.
@@ -14,6 +12,8 @@ else()
   set(arch win32)
   set(nsis_target x86-unicode)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/user_guide.cmake)
+kestrova_user_guide(windows "Kestrova Guide.txt" crlf ${arch})
 set(package_dir ${PROJECT_BINARY_DIR}/package)
 set(stage ${package_dir}/Kestrova)
 set(zip ${package_dir}/Kestrova-${PROJECT_VERSION}-${arch}.zip)
@@ -48,14 +48,18 @@ if(KESTROVA_MAKENSIS)
     COMMAND ${KESTROVA_MAKENSIS} -V2 -WX -NOCD
             -DTARGET=${nsis_target}
             -DVERSION=${PROJECT_VERSION}
+            "-DPUBLISHER=${KESTROVA_PUBLISHER}"
+            "-DCOPYRIGHT=${KESTROVA_COPYRIGHT}"
             -DPROGRAM=$<TARGET_FILE:kestrova_win32>
             -DGUIDE=${KESTROVA_GUIDE}
             -DLICENCE=${licence}
             -DICON=${PROJECT_SOURCE_DIR}/data/icons/kestrova.ico
+            -DSIDE_PICTURE=${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp
             -DOUTFILE=${setup}
             ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
     DEPENDS kestrova_win32 ${KESTROVA_GUIDE} ${licence} ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
             ${PROJECT_SOURCE_DIR}/data/icons/kestrova.ico
+            ${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp
     VERBATIM)
   list(APPEND outputs ${setup})
 else()

@@ -163,19 +163,29 @@ int Statistics(const std::vector<Argument>& line, std::string& out, std::string&
                   log != nullptr ? log->value : std::string(), out, err);
 }
 
+// What the program starts with, as the user knows it.
+#ifdef _WIN32
+constexpr char kStartsWith[] = "with Windows";
+#else
+constexpr char kStartsWith[] = "with the desktop";
+#endif
+
 int StartWithDesktop(const std::string& value, std::string& out, std::string& err) {
   if (value != "on" && value != "off") return Mistake("--autostart takes on or off", err);
   const bool on = value == "on";
   if (!CurrentPlatform().SetStartWithDesktop(on)) {
     err.append(kAppTitle)
-        .append(": the entry that starts it with the desktop could not be ")
+        .append(": the entry that starts it ")
+        .append(kStartsWith)
+        .append(" could not be ")
         .append(on ? "written" : "removed")
         .append(".\n");
     return 1;
   }
   out.append(kAppTitle)
-      .append(on ? " now starts" : " no longer starts")
-      .append(" with the desktop.\n");
+      .append(on ? " now starts " : " no longer starts ")
+      .append(kStartsWith)
+      .append(".\n");
   return 0;
 }
 

@@ -24,6 +24,13 @@ constexpr char kName[] = "Kestrova";
 constexpr char kName[] = "kestrova";
 #endif
 
+// What it starts with, as each system's users call it.
+#ifdef _WIN32
+const std::string kStartsWith = "with Windows";
+#else
+const std::string kStartsWith = "with the desktop";
+#endif
+
 struct Outcome {
   std::optional<int> status;
   std::string out;
@@ -73,8 +80,12 @@ TEST(CommandLineTest, EachLineEndsOrStartsTheProgramAsItAsks) {
       {{"--bogus", "--help"}, 0, nullptr, "Usage: ", {}},
       {{"--bogus", "-h"}, 0, nullptr, "Usage: ", {}},
       // The desktop start, both spellings.
-      {{"--autostart", "on"}, 0, nullptr, "Kestrova now starts with the desktop.\n", {true}},
-      {{"/i", "--autostart=off"}, 0, nullptr, "Kestrova no longer starts", {false}},
+      {{"--autostart", "on"}, 0, nullptr, "Kestrova now starts " + kStartsWith + ".\n", {true}},
+      {{"/i", "--autostart=off"},
+       0,
+       nullptr,
+       "Kestrova no longer starts " + kStartsWith + ".\n",
+       {false}},
       // Mistakes: the mistake named, then the usage, on stderr; status 2, nothing done.
       {{"--bogus"}, 2, "unknown option --bogus", "", {}},
       {{"--"}, 2, "unknown option --", "", {}},
@@ -138,7 +149,8 @@ TEST(CommandLineTest, AFailedDesktopStartChangeIsReported) {
   const Outcome outcome = RunLine({"--autostart", "off"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
-  EXPECT_NE(outcome.err, "");
+  EXPECT_EQ(outcome.err,
+            "Kestrova: the entry that starts it " + kStartsWith + " could not be removed.\n");
 }
 
 #ifndef _WIN32

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The 32-bit release program as Explorer's properties show it: its version
-# resource names the product and version; the loader's view of it; and it
-# is stripped and small.
+# resource names the product, version and maker, its icon; the loader's
+# view of it; and it is stripped and small.
 # Usage: tests/win32/release_exe_test.sh build-win-i686
 set -euo pipefail
 exe="$1/src/Kestrova.exe"
@@ -24,10 +24,20 @@ value_of() {
 # The numeric version (VS_FIXEDFILEINFO after its signature FEEF04BD): 1.4.2.0.
 fixed=$(od -An -tx1 -v "$work/version.res" | tr -d ' \n' | grep -o 'bd04effe.\{40\}')
 [ "${fixed:16:16}" = "0400010000000200" ] || fail "the file version is ${fixed:16:16}"
-# The icon, 32 x 32 and 16 x 16.
+# The maker, as the file's properties name it.
+[ "$(value_of CompanyName)" = "The Kestrova developers" ] || fail "CompanyName is [$(value_of CompanyName)]"
+[ "$(value_of LegalCopyright)" = "Copyright (c) 2026 the Kestrova developers" ] ||
+  fail "LegalCopyright is [$(value_of LegalCopyright)]"
+# The icon in every size Explorer's views and the taskbar ask for, each a
+# picture the tools can read back (the 256 one is stored as PNG).
 wrestool -x -t 14 "$exe" >"$work/icon.ico" || fail "no icon"
-icotool -l "$work/icon.ico" | grep -q -- '--width=32 --height=32' || fail "no 32 x 32 icon"
-icotool -l "$work/icon.ico" | grep -q -- '--width=16 --height=16' || fail "no 16 x 16 icon"
+for size in 16 24 32 48 256; do
+  icotool -l "$work/icon.ico" | grep -q -- "--width=$size --height=$size" || fail "no $size x $size icon"
+  icotool -x -w "$size" -h "$size" -o "$work/icon-$size.png" "$work/icon.ico" ||
+    fail "the $size x $size icon does not read"
+  [ "$(identify -format %wx%h "$work/icon-$size.png")" = "${size}x$size" ] ||
+    fail "the $size x $size icon reads as $(identify -format %wx%h "$work/icon-$size.png")"
+done
 # A program for the graphical subsystem (2), not the console (3), that names
 # Windows Vista (6.0), the oldest with every function it imports, as the
 # oldest it runs on.

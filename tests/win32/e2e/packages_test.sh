@@ -1,7 +1,10 @@
 # The downloads a Windows user gets, from the same build as the program: the
 # installer, run silently as a deployment would (per user, a Start-menu
 # entry, optionally a start with Windows; the uninstaller keeps the user's
-# settings and log unless told otherwise), and the portable zip.
+# settings and log unless told otherwise), and the portable zip. An upgrade
+# or removal, silent or through its pages, ends a running program (which
+# logs its session) and replaces or removes it; one that cannot remove the
+# program keeps its entry.
 source "$(dirname "$0")/lib.sh"
 
 build=$(dirname "$(dirname "$program_source")")
@@ -63,6 +66,8 @@ cmp -s "$installed/Kestrova Guide.txt" "$(dirname "$program_source")/Kestrova Gu
 [ "$(registry_value "$uninstall_key" UninstallString)" = "\"$(installed_exe_windows | sed 's/Kestrova\.exe$/Uninstall.exe/')\"" ] ||
   fail "the uninstall entry's UninstallString is [$(registry_value "$uninstall_key" UninstallString)]"
 [ "$(registry_value "$uninstall_key" DisplayVersion)" = "1.4.2" ] || fail "the uninstall entry's version"
+[ "$(registry_value "$uninstall_key" Publisher)" = "The Kestrova developers" ] ||
+  fail "the uninstall entry's publisher is [$(registry_value "$uninstall_key" Publisher)]"
 echo "ok: installed for this user"
 
 echo "-- the installed program runs and keeps its files in its folder"
@@ -93,6 +98,159 @@ done
 [ -f "$user_data/Kestrova.log" ] || fail "the uninstaller removed the per-user log"
 echo "ok: removed, the settings and log kept"
 
+# An older version installed: the same program with a byte more (a program
+# runs with data after its image), and its version in the uninstall entry.
+install_older() {
+  run_silently "$setup" /S
+  printf x >>"$installed/Kestrova.exe"
+  "$WINE" reg add "$uninstall_key" /v DisplayVersion /d 1.0.0 /f >/dev/null 2>&1
+}
+# The installed program running, with Keep Log File on and no log yet.
+start_installed() {
+  write_settings 1500 3000 False True False 1 0 7 30
+  rm -f "$log"
+  "$WINE" "$installed/Kestrova.exe" >>"$work/program.out" 2>&1 &
+  app_pid=$!
+  wait_main_window
+  sleep 1
+}
+check_upgraded() {
+  cmp -s "$installed/Kestrova.exe" "$program_source" || fail "the old program was kept"
+  [ "$(registry_value "$uninstall_key" DisplayVersion)" = "1.4.2" ] ||
+    fail "the uninstall entry's version is [$(registry_value "$uninstall_key" DisplayVersion)]"
+}
+check_removed() {
+  for file in "${program_files[@]}"; do
+    [ ! -e "$installed/$file" ] || fail "the uninstaller left $file"
+  done
+  [ -z "$(registry_value "$uninstall_key" DisplayName)" ] || fail "the uninstaller left its entry"
+}
+log="$installed/Kestrova.log"
+
+echo "-- a silent upgrade and removal while the program runs"
+install_older
+start_installed
+status=0
+"$WINE" "$setup" /S >>"$work/setup.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the upgrade ended with status $status: $(cat "$work/setup.out")"
+wait_exit 20 || fail "the program ended with status $?"
+"$WINESERVER" -w
+check_upgraded
+check_session_record 1
+start_installed
+"$WINE" "$installed/Uninstall.exe" /S >>"$work/setup.out" 2>&1 || fail "the removal failed"
+# The uninstaller goes on in its copy: it ends the program, then itself.
+wait_exit 20 || fail "the program ended with status $?"
+"$WINESERVER" -w
+check_removed
+check_session_record 1
+echo "ok: the running program ended, logged, and was replaced, then removed"
+
+# Gives a window the keyboard, as the window manager does when asked, and
+# waits until it has it: keys typed before would reach the window before.
+window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+focus_window() {
+  xdotool windowactivate "$1" 2>/dev/null || true
+  wait_until 10 window_is_active "$1" || fail "the window $1 did not get the keyboard"
+}
+# The window's title as Wine gives it to the X server. Each page sets it
+# as it shows; it settles on the setup's own title, no blank after it.
+title_of() { xdotool getwindowname "$1" 2>/dev/null; }
+title_is() { [ "$(title_of "$1")" = "$2" ]; }
+# A pixel of a window's client area, as "srgb(r,g,b)".
+pixel_of() {
+  import -window "$1" png:- 2>/dev/null | convert - -format "%[pixel:p{$2,$3}]" info:
+}
+# The Finish page shows the program's picture at its left: the clock's dark
+# ring either side of its orange centre.
+finish_page_shown() {
+  [ "$(pixel_of "$1" 27 104)" = "srgb(27,58,107)" ] &&
+    [ "$(pixel_of "$1" 82 104)" = "srgb(228,87,46)" ] &&
+    [ "$(pixel_of "$1" 140 104)" = "srgb(27,58,107)" ]
+}
+
+echo "-- an upgrade through the setup's pages while the program runs"
+install_older
+start_installed
+"$WINE" "$setup" >>"$work/setup.out" 2>&1 &
+setup_pid=$!
+wait_until 20 bash -c "xdotool search --all --onlyvisible --pid $setup_pid --name . | grep -q ." ||
+  fail "the setup showed no window"
+setup_window=$(xdotool search --all --onlyvisible --pid "$setup_pid" --name . | head -n1)
+wait_until 10 title_is "$setup_window" "Kestrova Setup" ||
+  fail "the setup's title is [$(title_of "$setup_window")]"
+# I Agree, Next, Install: each page's default button.
+focus_window "$setup_window"
+xdotool key Return Return Return
+wait_exit 20 || fail "the program ended with status $?"
+wait_until 20 finish_page_shown "$setup_window" || fail "no Finish page with the program's picture"
+screenshot installer-finish "$setup_window"
+wait_until 10 title_is "$setup_window" "Kestrova Setup" ||
+  fail "the Finish page's title is [$(title_of "$setup_window")]"
+check_upgraded
+check_session_record 1
+# Finish, with "Run Kestrova" ticked: the new program starts.
+focus_window "$setup_window"
+xdotool key Return
+status=0
+wait "$setup_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the setup ended with status $status"
+wait_until 20 bash -c "xdotool search --onlyvisible --name '$main_pattern' | grep -q ." ||
+  fail "the Finish page did not start the program"
+started_pid=$(xdotool getwindowpid "$(xdotool search --onlyvisible --name "$main_pattern" | head -n1)")
+echo "ok: upgraded through the pages, the program ended and logged"
+
+echo "-- a removal through the uninstaller's pages while the program runs"
+"$WINE" "$installed/Uninstall.exe" >>"$work/setup.out" 2>&1 || fail "the uninstaller did not start"
+# It runs from its copy, a process of its own.
+wait_until 20 bash -c "xdotool search --onlyvisible --name '^Kestrova Uninstall' | grep -q ." ||
+  fail "the uninstaller showed no window"
+uninstall_window=$(xdotool search --onlyvisible --name '^Kestrova Uninstall' | head -n1)
+wait_until 10 title_is "$uninstall_window" "Kestrova Uninstall" ||
+  fail "the uninstaller's title is [$(title_of "$uninstall_window")]"
+[ -n "$started_pid" ] || fail "the started program's window names no process"
+# Next, Uninstall; the last page closes itself.
+focus_window "$uninstall_window"
+xdotool key Return Return
+wait_until 20 bash -c "! kill -0 $started_pid" || fail "the program did not end"
+wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Kestrova Uninstall' | grep -q ." ||
+  fail "the uninstaller's window stayed"
+"$WINESERVER" -w
+check_removed
+check_session_record 1
+echo "ok: removed through the pages, the program ended and logged"
+
+echo "-- a program that does not end stops the upgrade and the removal"
+install_older
+start_installed
+# Stopped, it holds its file and answers nothing.
+kill -STOP "$app_pid"
+status=0
+"$WINE" "$setup" /S >>"$work/setup.out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "the upgrade ended with status $status"
+cmp -s "$installed/Kestrova.exe" "$program_source" && fail "the stopped upgrade replaced the program"
+[ "$(registry_value "$uninstall_key" DisplayVersion)" = "1.0.0" ] ||
+  fail "the stopped upgrade named version [$(registry_value "$uninstall_key" DisplayVersion)]"
+# Run in place, the uninstaller gives its own status.
+status=0
+"$WINE" "$installed/Uninstall.exe" /S "_?=$("$WINE" winepath -w "$installed" 2>/dev/null | tr -d '\r')" \
+  >>"$work/setup.out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "the removal ended with status $status"
+for file in "${program_files[@]}"; do
+  [ -f "$installed/$file" ] || fail "the stopped removal took $file"
+done
+[ "$(registry_value "$uninstall_key" DisplayName)" = "Kestrova" ] || fail "the stopped removal took its entry"
+[ -f "$menu_entry" ] || fail "the stopped removal took the Start-menu entry"
+# Answering again, it is ended by the next upgrade.
+kill -CONT "$app_pid"
+status=0
+"$WINE" "$setup" /S >>"$work/setup.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the upgrade after the program went on ended with status $status"
+wait_exit 20 || fail "the program ended with status $?"
+"$WINESERVER" -w
+check_upgraded
+echo "ok: neither reported success with the program left in place"
+
 echo "-- without the start with Windows; uninstall with /REMOVEDATA"
 run_silently "$setup" /S
 [ -f "$installed/Kestrova.exe" ] || fail "the second install put down no program"
@@ -100,6 +258,7 @@ run_silently "$setup" /S
 [ -f "$installed/Kestrova.ini" ] || fail "installing again removed the settings"
 # A start with Windows that names another copy is that copy's: it stays.
 "$WINE" reg add "$run_key" /v Kestrova /d '"C:\Tools\Kestrova.exe"' /f >/dev/null 2>&1
+[ "$(registry_value "$run_key" Kestrova)" = '"C:\Tools\Kestrova.exe"' ] || fail "the other copy's Run value was not written"
 run_silently "$installed/Uninstall.exe" /S /REMOVEDATA
 [ ! -e "$installed" ] || fail "/REMOVEDATA left $(ls -A "$installed")"
 [ ! -e "$user_data" ] || fail "/REMOVEDATA left the per-user folder: $(ls -A "$user_data")"
@@ -117,6 +276,10 @@ mkdir "$work/unzipped"
 cmp -s "$work/unzipped/Kestrova/Kestrova.exe" "$program_source" || fail "the zip's program is not the build's"
 for text in "Kestrova Guide.txt" License.txt; do
   ! grep -q $'[^\r]$' "$work/unzipped/Kestrova/$text" || fail "$text has lines without CR LF"
+done
+# The guide (the installer's is the same file) names the downloads it came in.
+for download in "$(basename "${zips[0]}")" "$(basename "$setup")"; do
+  grep -qF "$download" "$work/unzipped/Kestrova/Kestrova Guide.txt" || fail "the guide does not name $download"
 done
 echo "ok: the zip"
 echo "PASS $test_name"
