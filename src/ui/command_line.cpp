@@ -20,6 +20,15 @@ constexpr const char* kProgramName = kAppTitle;
 constexpr char kProgramName[] = "kestrova";
 #endif
 
+// What the program starts with, as the user knows it; a literal, so the
+// usage line can be put together at compile time.
+#ifdef _WIN32
+#define KESTROVA_STARTS_WITH "with Windows"
+#else
+#define KESTROVA_STARTS_WITH "with the desktop"
+#endif
+constexpr char kStartsWith[] = KESTROVA_STARTS_WITH;
+
 // One switch: its name, whether the next argument is its value (given as
 // "--name value" or "--name=value"), its usage line, and what to say before
 // the usage when its value is missing (nothing when the usage says it).
@@ -34,7 +43,7 @@ struct Switch {
 // does a job of its own, a branch in RunCommandLineAction.
 constexpr Switch kSwitches[] = {
     {"--autostart", true,
-     "  --autostart on|off  start with the desktop from now on, or no longer\n"},
+     "  --autostart on|off  start " KESTROVA_STARTS_WITH " from now on, or no longer\n"},
     {"--csv", false, ""},  // with --stats, as --json and --log: see below
     {"--dry-run", false, ""},
     {"--help", false, "  -h, --help          show this text and exit\n"},
@@ -162,13 +171,6 @@ int Statistics(const std::vector<Argument>& line, std::string& out, std::string&
                         : StatsFormat::kPlain,
                   log != nullptr ? log->value : std::string(), out, err);
 }
-
-// What the program starts with, as the user knows it.
-#ifdef _WIN32
-constexpr char kStartsWith[] = "with Windows";
-#else
-constexpr char kStartsWith[] = "with the desktop";
-#endif
 
 int StartWithDesktop(const std::string& value, std::string& out, std::string& err) {
   if (value != "on" && value != "off") return Mistake("--autostart takes on or off", err);

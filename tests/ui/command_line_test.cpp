@@ -135,11 +135,13 @@ TEST(CommandLineTest, UsageNamesEverySwitch) {
                            "--dry-run", "--stats [--json | --csv] [--log FILE]"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
-  // Journal files are Linux's alone.
+  // Journal files are Linux's alone; autostart names what the user knows it by.
 #ifdef _WIN32
   EXPECT_EQ(usage.find("--journal-directory"), std::string::npos);
+  EXPECT_NE(usage.find("start with Windows from now on"), std::string::npos);
 #else
   EXPECT_NE(usage.find("--journal-directory DIR"), std::string::npos);
+  EXPECT_NE(usage.find("start with the desktop from now on"), std::string::npos);
 #endif
 }
 
