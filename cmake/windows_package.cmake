@@ -2,6 +2,8 @@
 #   package/Kestrova-<version>-<arch>.zip        the portable program
 #   package/Kestrova-<version>-<arch>-setup.exe  a per-user installer (needs makensis)
 # Both hold Kestrova.exe, its guide and the licence, the texts with CR LF.
+# With a code-signing certificate the program, the installer and the
+# uninstaller are signed (scripts/sign-windows); without one they are not.
 
 # The installer is built for the program's own processor: a 64-bit program
 # needs a 64-bit Windows anyway, and Wine without its 32-bit half can run it.
@@ -18,6 +20,37 @@ set(package_dir ${PROJECT_BINARY_DIR}/package)
 set(stage ${package_dir}/Kestrova)
 set(zip ${package_dir}/Kestrova-${PROJECT_VERSION}-${arch}.zip)
 set(licence ${package_dir}/License.txt)
+# The program as shipped: a copy, so that signing never touches the build's own.
+set(program ${package_dir}/Kestrova.exe)
+
+# The certificate may come from the environment, so a release machine's
+# secrets need not be typed on the command line.
+set(KESTROVA_SIGN_CERT "$ENV{KESTROVA_SIGN_CERT}" CACHE FILEPATH
+    "Code-signing certificate (PEM) for the Windows files; empty: unsigned")
+set(KESTROVA_SIGN_KEY "$ENV{KESTROVA_SIGN_KEY}" CACHE FILEPATH
+    "The code-signing certificate's private key (PEM)")
+set(KESTROVA_SIGN_TIMESTAMP "$ENV{KESTROVA_SIGN_TIMESTAMP}" CACHE STRING
+    "RFC 3161 time-stamp server for the signatures; empty: none")
+set(sign_env "")
+if(KESTROVA_SIGN_CERT OR KESTROVA_SIGN_KEY)
+  if(NOT KESTROVA_SIGN_CERT OR NOT KESTROVA_SIGN_KEY)
+    message(FATAL_ERROR "Signing needs both KESTROVA_SIGN_CERT and KESTROVA_SIGN_KEY")
+  endif()
+  find_program(KESTROVA_OSSLSIGNCODE osslsigncode)
+  if(NOT KESTROVA_OSSLSIGNCODE)
+    message(FATAL_ERROR "Signing needs osslsigncode (Debian package osslsigncode)")
+  endif()
+  set(sign_env ${CMAKE_COMMAND} -E env
+      KESTROVA_SIGN_CERT=${KESTROVA_SIGN_CERT}
+      KESTROVA_SIGN_KEY=${KESTROVA_SIGN_KEY}
+      KESTROVA_SIGN_TIMESTAMP=${KESTROVA_SIGN_TIMESTAMP})
+  set(sign_script ${PROJECT_SOURCE_DIR}/scripts/sign-windows)
+  set(sign_program COMMAND ${sign_env} ${sign_script} ${program})
+  set(nsis_sign -DSIGN=${sign_script})
+  message(STATUS "Windows files are signed with ${KESTROVA_SIGN_CERT}")
+else()
+  message(STATUS "Windows files are not signed (no KESTROVA_SIGN_CERT and KESTROVA_SIGN_KEY)")
+endif()
 
 add_custom_command(
   OUTPUT ${licence}
@@ -26,17 +59,25 @@ add_custom_command(
   DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
 
+add_custom_command(
+  OUTPUT ${program}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kestrova_win32> ${program}
+  ${sign_program}
+  DEPENDS kestrova_win32
+  VERBATIM)
+
 # The zip unpacks to one folder, Kestrova\, whose files carry the source's
 # date rather than the build's, so the same sources give the same zip.
 add_custom_command(
   OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kestrova_win32> ${KESTROVA_GUIDE} ${licence} ${stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${program} ${KESTROVA_GUIDE} ${licence} ${stage}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2026-12-13 Kestrova
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   WORKING_DIRECTORY ${package_dir}
-  DEPENDS kestrova_win32 ${KESTROVA_GUIDE} ${licence}
+  DEPENDS ${program} ${KESTROVA_GUIDE} ${licence}
   VERBATIM)
 set(outputs ${zip})
 
@@ -45,19 +86,20 @@ if(KESTROVA_MAKENSIS)
   set(setup ${package_dir}/Kestrova-${PROJECT_VERSION}-${arch}-setup.exe)
   add_custom_command(
     OUTPUT ${setup}
-    COMMAND ${KESTROVA_MAKENSIS} -V2 -WX -NOCD
+    COMMAND ${sign_env} ${KESTROVA_MAKENSIS} -V2 -WX -NOCD
             -DTARGET=${nsis_target}
             -DVERSION=${PROJECT_VERSION}
             "-DPUBLISHER=${KESTROVA_PUBLISHER}"
             "-DCOPYRIGHT=${KESTROVA_COPYRIGHT}"
-            -DPROGRAM=$<TARGET_FILE:kestrova_win32>
+            -DPROGRAM=${program}
+            ${nsis_sign}
             -DGUIDE=${KESTROVA_GUIDE}
             -DLICENCE=${licence}
             -DICON=${PROJECT_SOURCE_DIR}/data/icons/kestrova.ico
             -DSIDE_PICTURE=${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp
             -DOUTFILE=${setup}
             ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
-    DEPENDS kestrova_win32 ${KESTROVA_GUIDE} ${licence} ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
+    DEPENDS ${program} ${KESTROVA_GUIDE} ${licence} ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
             ${PROJECT_SOURCE_DIR}/data/icons/kestrova.ico
             ${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp
     VERBATIM)
