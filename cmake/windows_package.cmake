@@ -4,6 +4,9 @@
 # Both hold Kestrova.exe, its guide and the licence, the texts with CR LF.
 # With a code-signing certificate the program, the installer and the
 # uninstaller are signed (scripts/sign-windows); without one they are not.
+# From the files just built come the package managers' manifests:
+#   package/manifests/winget/*.yaml   the installer, run silently
+#   package/manifests/scoop/kestrova.json   the zip, as a portable program
 
 # The installer is built for the program's own processor: a 64-bit program
 # needs a 64-bit Windows anyway, and Wine without its 32-bit half can run it.
@@ -107,4 +110,37 @@ if(KESTROVA_MAKENSIS)
 else()
   message(WARNING "makensis not found (Debian package nsis): no installer is built")
 endif()
-add_custom_target(kestrova_windows_package ALL DEPENDS ${outputs})
+
+# Where a release's files are published; {version} stands for the version.
+set(KESTROVA_RELEASE_URL "https://example.org/kestrova/releases/{version}/" CACHE STRING
+    "The address the Windows release files are published at, ending in /")
+set(manifests ${package_dir}/manifests)
+set(homepage_option "")
+if(KESTROVA_HOME_PAGE)
+  set(homepage_option --homepage ${KESTROVA_HOME_PAGE})
+endif()
+set(manifest_templates
+    ${PROJECT_SOURCE_DIR}/data/windows/manifests/Kestrova.Kestrova.yaml.in
+    ${PROJECT_SOURCE_DIR}/data/windows/manifests/Kestrova.Kestrova.installer.yaml.in
+    ${PROJECT_SOURCE_DIR}/data/windows/manifests/Kestrova.Kestrova.locale.en-US.yaml.in
+    ${PROJECT_SOURCE_DIR}/data/windows/manifests/kestrova.json.in)
+set(manifest_outputs ${manifests}/scoop/kestrova.json)
+if(setup)
+  list(APPEND manifest_outputs
+       ${manifests}/winget/Kestrova.Kestrova.yaml
+       ${manifests}/winget/Kestrova.Kestrova.installer.yaml
+       ${manifests}/winget/Kestrova.Kestrova.locale.en-US.yaml)
+endif()
+add_custom_command(
+  OUTPUT ${manifest_outputs}
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-manifests
+          --out ${manifests}
+          --version ${PROJECT_VERSION}
+          --url ${KESTROVA_RELEASE_URL}
+          --publisher ${KESTROVA_PUBLISHER}
+          --copyright ${KESTROVA_COPYRIGHT}
+          ${homepage_option}
+          ${outputs}
+  DEPENDS ${outputs} ${manifest_templates} ${PROJECT_SOURCE_DIR}/scripts/make-manifests
+  VERBATIM)
+add_custom_target(kestrova_windows_package ALL DEPENDS ${outputs} ${manifest_outputs})
