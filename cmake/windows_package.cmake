@@ -50,6 +50,8 @@ if(KESTROVA_SIGN_CERT OR KESTROVA_SIGN_KEY)
   set(sign_script ${PROJECT_SOURCE_DIR}/scripts/sign-windows)
   set(sign_program COMMAND ${sign_env} ${sign_script} ${program})
   set(nsis_sign -DSIGN=${sign_script})
+  # A new certificate signs again.
+  set(sign_depends ${KESTROVA_SIGN_CERT} ${KESTROVA_SIGN_KEY} ${sign_script})
   message(STATUS "Windows files are signed with ${KESTROVA_SIGN_CERT}")
 else()
   message(STATUS "Windows files are not signed (no KESTROVA_SIGN_CERT and KESTROVA_SIGN_KEY)")
@@ -67,7 +69,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kestrova_win32> ${program}
   ${sign_program}
-  DEPENDS kestrova_win32
+  DEPENDS kestrova_win32 ${sign_depends}
   VERBATIM)
 
 # The zip unpacks to one folder, Kestrova\, whose files carry the source's
@@ -104,7 +106,7 @@ if(KESTROVA_MAKENSIS)
             ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
     DEPENDS ${program} ${KESTROVA_GUIDE} ${licence} ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
             ${PROJECT_SOURCE_DIR}/data/icons/kestrova.ico
-            ${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp
+            ${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp ${sign_depends}
     VERBATIM)
   list(APPEND outputs ${setup})
 else()
