@@ -2,6 +2,11 @@
 #   package/Kestrova-<version>-<arch>.zip        the portable program
 #   package/Kestrova-<version>-<arch>-setup.exe  a per-user installer (needs makensis)
 # Both hold Kestrova.exe, its guide and the licence, the texts with CR LF.
+# With a code-signing certificate the program, the installer and the
+# uninstaller are signed (scripts/sign-windows); without one they are not.
+# From the files just built come the package managers' manifests:
+#   package/manifests/winget/*.yaml   the installer, run silently
+#   package/manifests/scoop/kestrova.json   the zip, as a portable program
 
 # The installer is built for the program's own processor: a 64-bit program
 # needs a 64-bit Windows anyway, and Wine without its 32-bit half can run it.
@@ -18,6 +23,39 @@ set(package_dir ${PROJECT_BINARY_DIR}/package)
 set(stage ${package_dir}/Kestrova)
 set(zip ${package_dir}/Kestrova-${PROJECT_VERSION}-${arch}.zip)
 set(licence ${package_dir}/License.txt)
+# The program as shipped: a copy, so that signing never touches the build's own.
+set(program ${package_dir}/Kestrova.exe)
+
+# The certificate may come from the environment, so a release machine's
+# secrets need not be typed on the command line.
+set(KESTROVA_SIGN_CERT "$ENV{KESTROVA_SIGN_CERT}" CACHE FILEPATH
+    "Code-signing certificate (PEM) for the Windows files; empty: unsigned")
+set(KESTROVA_SIGN_KEY "$ENV{KESTROVA_SIGN_KEY}" CACHE FILEPATH
+    "The code-signing certificate's private key (PEM)")
+set(KESTROVA_SIGN_TIMESTAMP "$ENV{KESTROVA_SIGN_TIMESTAMP}" CACHE STRING
+    "RFC 3161 time-stamp server for the signatures; empty: none")
+set(sign_env "")
+if(KESTROVA_SIGN_CERT OR KESTROVA_SIGN_KEY)
+  if(NOT KESTROVA_SIGN_CERT OR NOT KESTROVA_SIGN_KEY)
+    message(FATAL_ERROR "Signing needs both KESTROVA_SIGN_CERT and KESTROVA_SIGN_KEY")
+  endif()
+  find_program(KESTROVA_OSSLSIGNCODE osslsigncode)
+  if(NOT KESTROVA_OSSLSIGNCODE)
+    message(FATAL_ERROR "Signing needs osslsigncode (Debian package osslsigncode)")
+  endif()
+  set(sign_env ${CMAKE_COMMAND} -E env
+      KESTROVA_SIGN_CERT=${KESTROVA_SIGN_CERT}
+      KESTROVA_SIGN_KEY=${KESTROVA_SIGN_KEY}
+      KESTROVA_SIGN_TIMESTAMP=${KESTROVA_SIGN_TIMESTAMP})
+  set(sign_script ${PROJECT_SOURCE_DIR}/scripts/sign-windows)
+  set(sign_program COMMAND ${sign_env} ${sign_script} ${program})
+  set(nsis_sign -DSIGN=${sign_script})
+  # A new certificate signs again.
+  set(sign_depends ${KESTROVA_SIGN_CERT} ${KESTROVA_SIGN_KEY} ${sign_script})
+  message(STATUS "Windows files are signed with ${KESTROVA_SIGN_CERT}")
+else()
+  message(STATUS "Windows files are not signed (no KESTROVA_SIGN_CERT and KESTROVA_SIGN_KEY)")
+endif()
 
 add_custom_command(
   OUTPUT ${licence}
@@ -26,17 +64,25 @@ add_custom_command(
   DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
 
+add_custom_command(
+  OUTPUT ${program}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kestrova_win32> ${program}
+  ${sign_program}
+  DEPENDS kestrova_win32 ${sign_depends}
+  VERBATIM)
+
 # The zip unpacks to one folder, Kestrova\, whose files carry the source's
 # date rather than the build's, so the same sources give the same zip.
 add_custom_command(
   OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kestrova_win32> ${KESTROVA_GUIDE} ${licence} ${stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${program} ${KESTROVA_GUIDE} ${licence} ${stage}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2026-12-13 Kestrova
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   WORKING_DIRECTORY ${package_dir}
-  DEPENDS kestrova_win32 ${KESTROVA_GUIDE} ${licence}
+  DEPENDS ${program} ${KESTROVA_GUIDE} ${licence}
   VERBATIM)
 set(outputs ${zip})
 
@@ -45,24 +91,58 @@ if(KESTROVA_MAKENSIS)
   set(setup ${package_dir}/Kestrova-${PROJECT_VERSION}-${arch}-setup.exe)
   add_custom_command(
     OUTPUT ${setup}
-    COMMAND ${KESTROVA_MAKENSIS} -V2 -WX -NOCD
+    COMMAND ${sign_env} ${KESTROVA_MAKENSIS} -V2 -WX -NOCD
             -DTARGET=${nsis_target}
             -DVERSION=${PROJECT_VERSION}
             "-DPUBLISHER=${KESTROVA_PUBLISHER}"
             "-DCOPYRIGHT=${KESTROVA_COPYRIGHT}"
-            -DPROGRAM=$<TARGET_FILE:kestrova_win32>
+            -DPROGRAM=${program}
+            ${nsis_sign}
             -DGUIDE=${KESTROVA_GUIDE}
             -DLICENCE=${licence}
             -DICON=${PROJECT_SOURCE_DIR}/data/icons/kestrova.ico
             -DSIDE_PICTURE=${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp
             -DOUTFILE=${setup}
             ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
-    DEPENDS kestrova_win32 ${KESTROVA_GUIDE} ${licence} ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
+    DEPENDS ${program} ${KESTROVA_GUIDE} ${licence} ${PROJECT_SOURCE_DIR}/data/windows/kestrova.nsi
             ${PROJECT_SOURCE_DIR}/data/icons/kestrova.ico
-            ${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp
+            ${PROJECT_SOURCE_DIR}/data/windows/installer-side.bmp ${sign_depends}
     VERBATIM)
   list(APPEND outputs ${setup})
 else()
   message(WARNING "makensis not found (Debian package nsis): no installer is built")
 endif()
-add_custom_target(kestrova_windows_package ALL DEPENDS ${outputs})
+
+# Where a release's files are published; {version} stands for the version.
+set(KESTROVA_RELEASE_URL "https://example.org/kestrova/releases/{version}/" CACHE STRING
+    "The address the Windows release files are published at, ending in /")
+set(manifests ${package_dir}/manifests)
+set(homepage_option "")
+if(KESTROVA_HOME_PAGE)
+  set(homepage_option --homepage ${KESTROVA_HOME_PAGE})
+endif()
+set(manifest_templates
+    ${PROJECT_SOURCE_DIR}/data/windows/manifests/Kestrova.Kestrova.yaml.in
+    ${PROJECT_SOURCE_DIR}/data/windows/manifests/Kestrova.Kestrova.installer.yaml.in
+    ${PROJECT_SOURCE_DIR}/data/windows/manifests/Kestrova.Kestrova.locale.en-US.yaml.in
+    ${PROJECT_SOURCE_DIR}/data/windows/manifests/kestrova.json.in)
+set(manifest_outputs ${manifests}/scoop/kestrova.json)
+if(setup)
+  list(APPEND manifest_outputs
+       ${manifests}/winget/Kestrova.Kestrova.yaml
+       ${manifests}/winget/Kestrova.Kestrova.installer.yaml
+       ${manifests}/winget/Kestrova.Kestrova.locale.en-US.yaml)
+endif()
+add_custom_command(
+  OUTPUT ${manifest_outputs}
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-manifests
+          --out ${manifests}
+          --version ${PROJECT_VERSION}
+          --url ${KESTROVA_RELEASE_URL}
+          --publisher ${KESTROVA_PUBLISHER}
+          --copyright ${KESTROVA_COPYRIGHT}
+          ${homepage_option}
+          ${outputs}
+  DEPENDS ${outputs} ${manifest_templates} ${PROJECT_SOURCE_DIR}/scripts/make-manifests
+  VERBATIM)
+add_custom_target(kestrova_windows_package ALL DEPENDS ${outputs} ${manifest_outputs})

@@ -3,7 +3,8 @@
 ; with Windows. The uninstaller leaves the user's settings and log unless asked.
 ; Built by the Windows build (cmake/windows_package.cmake), which defines
 ; TARGET (the installer's processor), VERSION, PUBLISHER, COPYRIGHT,
-; PROGRAM, GUIDE, LICENCE, ICON, SIDE_PICTURE and OUTFILE.
+; PROGRAM, GUIDE, LICENCE, ICON, SIDE_PICTURE and OUTFILE, and SIGN (the
+; signing script) when the files are to be signed.
 ;
 ; Silent use:  setup.exe /S [/AUTOSTART] [/D=folder]
 ;              Uninstall.exe /S [/REMOVEDATA]
@@ -18,6 +19,13 @@ RequestExecutionLevel user
 ; A file that cannot be written stops the setup: never "installed" with the
 ; old program left in place.
 AllowSkipFiles off
+
+; The uninstaller is signed before it is packed into the setup, the setup
+; once it is written; a failed signing fails the build.
+!ifdef SIGN
+  !finalize '"${SIGN}" "%1"' = 0
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+!endif
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
