@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gui/fltk/desktop_look.h"
-#include "gui/fltk/xsettings.h"
+#include "gui/fltk/x11/desktop_look.h"
+#include "gui/fltk/x11/xsettings.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/fltk/atom_cache.h"
 #include "gui/fltk/fltk_backend.h"
-#include "gui/fltk/wm_hints.h"
+#include "gui/fltk/x11/atom_cache.h"
+#include "gui/fltk/x11/wm_hints.h"
 #include "gui/gui.h"
 #include "platform/posix/posix_other_start.h"
 #include "stats/scan_batch.h"

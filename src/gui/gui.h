@@ -441,6 +441,15 @@ Form* OpeningForm();
 
 // --- Backends ---
 
+// What a backend can do to a window beyond showing it. Some display systems
+// keep these to themselves (the compositor alone places windows and decides
+// what stays above); a backend for one says so here, and the windows leave
+// those properties be instead of expecting them to take.
+struct BackendCapabilities {
+  bool place_windows = true;  // a form's left and top are where it appears
+  bool keep_on_top = true;    // Form::top_most keeps it above the others
+};
+
 // Realises forms on a screen. The contract is small on purpose:
 // - A form is realised when the backend first shows it (Show or ShowModal),
 //   from the model's whole state at that moment; the backend marks it by
@@ -457,6 +466,9 @@ Form* OpeningForm();
 class Backend {
  public:
   virtual ~Backend() = default;
+
+  // Declared at the top of each backend: what it implements and what it lacks.
+  virtual BackendCapabilities Capabilities() const { return {}; }
 
   virtual void FormChanged(Form& form, Property property) = 0;
   virtual void ControlChanged(Control& control, Property property) = 0;

@@ -26,6 +26,12 @@ class FltkBackend : public Backend {
   explicit FltkBackend(double dpi = 0);
   ~FltkBackend() override;
 
+  // An X window manager places our windows where we ask and honours the
+  // keep-above state (wm_hints.h).
+  BackendCapabilities Capabilities() const override {
+    return {.place_windows = true, .keep_on_top = true};
+  }
+
   double dpi() const { return dpi_; }
 
   // Runs after a realised form's window was painted, for tools that follow

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gui/fltk/widgets.h"
-#include "gui/fltk/wm_hints.h"
+#include "gui/fltk/x11/wm_hints.h"
 #include "gui/message_layout.h"
 #include "gui/placement.h"
 #include "gui/units.h"

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "gui/fltk/window_text.h"
+#include "gui/fltk/x11/window_text.h"
 #include "gui/gui.h"
 
 namespace kestrova::gui::fltk {

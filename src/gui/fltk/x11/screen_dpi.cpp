@@ -1,4 +1,4 @@
-#include "gui/fltk/screen_dpi.h"
+#include "gui/fltk/x11/screen_dpi.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/fltk/xsettings.h"
+#include "gui/fltk/x11/xsettings.h"
 #include "gui/gui.h"
 
 namespace kestrova::gui::fltk {

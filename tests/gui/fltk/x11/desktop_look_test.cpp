@@ -1,7 +1,7 @@
 // The choices made from what the desktop states: light or dark, the face,
 // and text colours that stay readable.
 
-#include "gui/fltk/desktop_look.h"
+#include "gui/fltk/x11/desktop_look.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/fltk/desktop_look.h"
+#include "gui/fltk/x11/desktop_look.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "gui/fltk/wm_hints.h"
+#include "gui/fltk/x11/wm_hints.h"
 
 #include <X11/Xatom.h>
 

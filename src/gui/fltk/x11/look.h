@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/fltk/desktop_look.h"
-#include "gui/fltk/xsettings.h"
+#include "gui/fltk/x11/desktop_look.h"
+#include "gui/fltk/x11/xsettings.h"
 
 namespace kestrova::gui::fltk {
 

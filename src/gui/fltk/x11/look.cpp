@@ -1,4 +1,4 @@
-#include "gui/fltk/look.h"
+#include "gui/fltk/x11/look.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>

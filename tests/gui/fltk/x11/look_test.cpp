@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include "gui/fltk/look.h"
+#include "gui/fltk/x11/look.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>

@@ -1,7 +1,7 @@
 // The XSETTINGS reader: the manager's bytes in either byte order, and data
 // that is cut short or made up.
 
-#include "gui/fltk/xsettings.h"
+#include "gui/fltk/x11/xsettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/fltk/atom_cache.h"
+#include "gui/fltk/x11/atom_cache.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "gui/fltk/window_text.h"
+#include "gui/fltk/x11/window_text.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>

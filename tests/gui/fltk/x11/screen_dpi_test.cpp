@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include "gui/fltk/screen_dpi.h"
+#include "gui/fltk/x11/screen_dpi.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

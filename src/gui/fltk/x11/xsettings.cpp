@@ -1,4 +1,4 @@
-#include "gui/fltk/xsettings.h"
+#include "gui/fltk/x11/xsettings.h"
 
 namespace kestrova::gui::fltk {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include "gui/fltk/wm_hints.h"
+#include "gui/fltk/x11/wm_hints.h"
 
 #include <X11/Xatom.h>
 
