@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "clock/Time_Functions.h"
 #include "core/program_identity.h"
@@ -19,8 +20,6 @@ const gui::Font kBold{"MS Sans Serif", 8.25, true, false};
 
 // A period as the boxes show it: a blank before a number that is not negative.
 std::string PeriodText(int16_t days) { return (days >= 0 ? " " : "") + std::to_string(days); }
-
-std::string DaysHeader(int16_t days) { return "Last " + std::to_string(days) + " days:"; }
 
 }  // namespace
 
@@ -75,8 +74,8 @@ void frmStats::AddStatLines() {
         &AddControl(ControlKind::kLabel, "lblStatsHeader",
                     {kHeaderLeft[block], kHeaderTop[block], 1935, 255}, "", nullptr, block);
     lblStatsHeader_[block]->SetFont(kBold);
-    for (int line = 0; line < 3; ++line) {
-      const int index = block * 3 + line;
+    for (int line = 0; line < kLinesPerPeriod; ++line) {
+      const int index = block * kLinesPerPeriod + line;
       lblStat_[index] =
           &AddControl(ControlKind::kLabel, "lblStat",
                       {600, kHeaderTop[block] + 240 * (line + 1), 2175, 255}, "", nullptr, index);
@@ -105,36 +104,39 @@ frmStats::~frmStats() { ScanBatch::Cancel(this); }
 void frmStats::OnCreate() { RecomputeStats(); }
 
 void frmStats::RecomputeStats() {
-  // At start-up the scan waits for the periods the settings give, and is
-  // shared with the Options window's average.
-  ScanBatch::Request(this, [this](const PeriodTotals& totals) { subShowStats(totals); });
+  if (chtDays.visible()) {
+    // The chart's days come from the same read of the log as the sums.
+    PeriodTotals totals;
+    const std::vector<DayUptime> days = ScanLogWithDays(totals, ChartDays());
+    subShowStats(totals);
+    chtDays.SetChart(DaysChart(days));
+  } else {
+    // At start-up the scan waits for the periods the settings give, and is
+    // shared with the Options window's average.
+    ScanBatch::Request(this, [this](const PeriodTotals& totals) { subShowStats(totals); });
+  }
   subUpdateDaysCaptions();
-  if (chtDays.visible()) subUpdateChart();
 }
 
-void frmStats::subUpdateChart() {
+int frmStats::ChartDays() {
   int16_t short_days = 0;
   int16_t long_days = 0;
   subReportDays(short_days, long_days, 1);
-  const int days = std::clamp<int>(long_days, 0, kMostChartDays);
-  chtDays.SetChart(DaysChart(LogFileDays(days)));
+  return std::clamp<int>(long_days, 0, kMostChartDays);
 }
 
+void frmStats::subUpdateChart() { chtDays.SetChart(DaysChart(LogFileDays(ChartDays()))); }
+
 void frmStats::subShowStats(const PeriodTotals& totals) {
-  lblStatsHeader(2).SetText(DaysHeader(totals.oldest_age));
-  const struct {
-    int64_t count;
-    double total;
-  } blocks[3] = {{totals.short_count, totals.short_total},
-                 {totals.long_count, totals.long_total},
-                 {totals.all_count, totals.all_total}};
-  for (int block = 0; block < 3; ++block) {
-    const auto [count, total] = blocks[block];
-    lblStat(block * 3).SetText("Sessions: " + std::to_string(count));
-    lblStat(block * 3 + 1).SetText("Total: " + StatsDurationText(total));
+  const PeriodSumsArray periods = PeriodSumsOf(totals, ReportDays);
+  lblStatsHeader(2).SetText(PeriodHeader(periods[2].days));
+  for (size_t block = 0; block < periods.size(); ++block) {
     // No sessions, no average: an empty line rather than an earlier scan's
     // average beside "Sessions: 0".
-    lblStat(block * 3 + 2).SetText(count > 0 ? "Average: " + StatsDurationText(total / count) : "");
+    const std::array<std::string, kLinesPerPeriod> lines = PeriodLines(periods[block]);
+    for (int line = 0; line < kLinesPerPeriod; ++line) {
+      lblStat(static_cast<int>(block) * kLinesPerPeriod + line).SetText(lines[line]);
+    }
   }
 }
 
@@ -142,8 +144,8 @@ void frmStats::subUpdateDaysCaptions() {
   int16_t short_days = 0;
   int16_t long_days = 0;
   subReportDays(short_days, long_days, 1);
-  lblStatsHeader(0).SetText(DaysHeader(short_days));
-  lblStatsHeader(1).SetText(DaysHeader(long_days));
+  lblStatsHeader(0).SetText(PeriodHeader(short_days));
+  lblStatsHeader(1).SetText(PeriodHeader(long_days));
   txtReportDays(0).SetText(PeriodText(short_days));
   txtReportDays(1).SetText(PeriodText(long_days));
 }

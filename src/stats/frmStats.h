@@ -19,7 +19,7 @@ class frmStats : public gui::Form {
   // The control arrays come first: they are filled while the named controls
   // below are made, so that every control is made in the window's order.
   std::array<gui::Control*, 3> lblStatsHeader_{};
-  std::array<gui::Control*, 9> lblStat_{};
+  std::array<gui::Control*, 3 * kLinesPerPeriod> lblStat_{};
   std::array<gui::Control*, 2> txtReportDays_{};
   std::array<gui::Control*, 3> lblDays_{};
 
@@ -82,6 +82,9 @@ class frmStats : public gui::Form {
   // Design helpers for the constructor; each makes a group of controls.
   void AddStatLines();
   void AddPeriodBoxes();
+
+  // How many of the long period's days the chart shows.
+  static int ChartDays();
 
   // Opens the chart below the blocks, growing the window, or closes it.
   void ShowChart(bool show);

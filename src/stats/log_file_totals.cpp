@@ -20,6 +20,8 @@ namespace {
 
 constexpr size_t kPartBytes = 256 * 1024;
 
+int g_log_reads = 0;
+
 // The start this boot's record was written with, as the boot file remembers
 // it for the boot the system names: a clock stepped since leaves it apart
 // from the start computed now. Nullopt when nothing tells.
@@ -37,20 +39,37 @@ std::optional<DateTime> RecordedStartOfThisBoot() {
 
 }  // namespace
 
-void subScanLog(PeriodTotals& totals) {
+namespace {
+
+// The sums into `totals` and, unless null, the days into `per_day`.
+void ScanLog(PeriodTotals& totals, UptimePerDay* per_day) {
   int16_t short_days = 0;
   int16_t long_days = 0;
   subReportDays(short_days, long_days, 1);
   try {
     LogScan scan(short_days, long_days, Now, totals);
-    ReadLogFile(LogPath(), &scan, nullptr);
+    ReadLogFile(LogPath(), &scan, per_day);
   } catch (const std::exception&) {
     // Any other failure (no memory, no folder) ends the scan quietly too;
     // what was summed so far stands.
   }
 }
 
+}  // namespace
+
+void subScanLog(PeriodTotals& totals) { ScanLog(totals, nullptr); }
+
+std::vector<DayUptime> ScanLogWithDays(PeriodTotals& totals, int days) {
+  UptimePerDay per_day(Now(), days);
+  ScanLog(totals, &per_day);
+  AddRunningBoot(per_day);
+  return per_day.Days();
+}
+
+int LogReadsForTesting() { return g_log_reads; }
+
 FileRead ReadLogFile(const std::string& path, LogScan* scan, UptimePerDay* per_day) {
+  ++g_log_reads;
   LogLines day_lines([per_day](std::string_view line) {
     per_day->AddLogLine(line);
     return true;

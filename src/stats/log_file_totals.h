@@ -16,6 +16,10 @@ namespace kestrova {
 // adds nothing.
 void subScanLog(PeriodTotals& totals);
 
+// subScanLog and LogFileDays(`days`) from one read of the log, for a window
+// that shows both.
+std::vector<DayUptime> ScanLogWithDays(PeriodTotals& totals, int days);
+
 // Average uptime of all logged sessions as duration text, or "--".
 std::string AverageUpTimeText();
 
@@ -23,6 +27,10 @@ std::string AverageUpTimeText();
 // (either may be null). A read that fails on the way leaves its cut line
 // unread; what was read before stands.
 FileRead ReadLogFile(const std::string& path, LogScan* scan, UptimePerDay* per_day);
+
+// How many times ReadLogFile has read a log since the process started: how
+// tests tell that one read served several figures.
+int LogReadsForTesting();
 
 // Adds the running boot, up to now, whether or not its record is in the log
 // yet: with a record of it, older or not, it is one session. Its record is

@@ -31,46 +31,35 @@ std::string DateText(DateTime date) {
   return text;
 }
 
-// One of the three blocks, as the statistics window's header and lines hold it.
-struct Block {
-  const char* key;  // its name for scripts
-  int16_t days;
-  int64_t count;  // as wide as the scan counts
-  double total;
-};
-
-std::array<Block, 3> Blocks(const StatsReport& report) {
-  const PeriodTotals& t = report.totals;
-  return {{{"short", report.periods[0], t.short_count, t.short_total},
-           {"long", report.periods[1], t.long_count, t.long_total},
-           {"all", t.oldest_age, t.all_count, t.all_total}}};
-}
-
-// The average in double precision, as the window divides; none without sessions.
-std::string AverageText(const Block& block, const char* none) {
-  return block.count > 0 ? NumberText(block.total / block.count) : none;
+// A figure as scripts read it, `none` when it has no value.
+std::string FigureText(const PeriodFigure& figure, const char* none) {
+  return figure.value ? NumberText(*figure.value) : none;
 }
 
 std::string PlainText(const StatsReport& report) {
   std::string text;
-  for (const Block& block : Blocks(report)) {
-    text += "Last " + std::to_string(block.days) + " days:";
-    if (block.key == std::string_view("all")) text += " (all days in log file)";
-    text += "\n  Sessions: " + std::to_string(block.count) + "\n";
-    text += "  Total: " + StatsDurationText(block.total) + "\n";
-    if (block.count > 0)
-      text += "  Average: " + StatsDurationText(block.total / block.count) + "\n";
+  for (const PeriodSums& sums : PeriodSumsOf(report.totals, report.periods)) {
+    text += PeriodHeader(sums.days);
+    if (sums.key == std::string_view("all")) text += " (all days in log file)";
+    text += "\n";
+    // A line without a figure is left out, as the window leaves it empty.
+    for (const std::string& line : PeriodLines(sums)) {
+      if (!line.empty()) text += "  " + line + "\n";
+    }
   }
   return text;
 }
 
 std::string JsonText(const StatsReport& report) {
   std::string text = "{\n";
-  for (const Block& block : Blocks(report)) {
-    text += std::string("  \"") + block.key + "\": {\"days\": " + std::to_string(block.days) +
-            ", \"sessions\": " + std::to_string(block.count) +
-            ", \"total_seconds\": " + NumberText(block.total) +
-            ", \"average_seconds\": " + AverageText(block, "null") + "},\n";
+  for (const PeriodSums& sums : PeriodSumsOf(report.totals, report.periods)) {
+    text += std::string("  \"") + sums.key + "\": {";
+    const char* separator = "";
+    for (const PeriodFigure& figure : PeriodFigures(sums)) {
+      text += std::string(separator) + "\"" + figure.name + "\": " + FigureText(figure, "null");
+      separator = ", ";
+    }
+    text += "},\n";
   }
   text += "  \"uptime_per_day\": [";
   for (size_t i = 0; i < report.days.size(); ++i) {
@@ -85,11 +74,15 @@ std::string JsonText(const StatsReport& report) {
 
 // Two tables, each with its header line, a blank line between them.
 std::string CsvText(const StatsReport& report) {
-  std::string text = "period,days,sessions,total_seconds,average_seconds\n";
-  for (const Block& block : Blocks(report)) {
-    text += std::string(block.key) + "," + std::to_string(block.days) + "," +
-            std::to_string(block.count) + "," + NumberText(block.total) + "," +
-            AverageText(block, "") + "\n";
+  const PeriodSumsArray periods = PeriodSumsOf(report.totals, report.periods);
+  std::string text = "period";
+  for (const PeriodFigure& figure : PeriodFigures(periods[0]))
+    text += std::string(",") + figure.name;
+  text += "\n";
+  for (const PeriodSums& sums : periods) {
+    text += sums.key;
+    for (const PeriodFigure& figure : PeriodFigures(sums)) text += "," + FigureText(figure, "");
+    text += "\n";
   }
   text += "\ndate,seconds,sessions\n";
   for (const DayUptime& day : report.days) {

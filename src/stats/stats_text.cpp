@@ -1,3 +1,4 @@
+// The statistics' sums by period, and their words.
 #include "stats/stats_text.h"
 
 #include <cinttypes>
@@ -9,6 +10,32 @@
 #include "core/values.h"
 
 namespace kestrova {
+
+std::optional<double> PeriodSums::average() const {
+  if (sessions <= 0) return std::nullopt;
+  return total / static_cast<double>(sessions);
+}
+
+PeriodSumsArray PeriodSumsOf(const PeriodTotals& totals, const std::array<int16_t, 2>& periods) {
+  return {{{"short", periods[0], totals.short_count, totals.short_total},
+           {"long", periods[1], totals.long_count, totals.long_total},
+           {"all", totals.oldest_age, totals.all_count, totals.all_total}}};
+}
+
+std::string PeriodHeader(int16_t days) { return "Last " + std::to_string(days) + " days:"; }
+
+std::array<std::string, kLinesPerPeriod> PeriodLines(const PeriodSums& sums) {
+  const std::optional<double> average = sums.average();
+  return {"Sessions: " + std::to_string(sums.sessions), "Total: " + StatsDurationText(sums.total),
+          average ? "Average: " + StatsDurationText(*average) : ""};
+}
+
+std::vector<PeriodFigure> PeriodFigures(const PeriodSums& sums) {
+  return {{"days", sums.days},
+          {"sessions", static_cast<double>(sums.sessions)},
+          {"total_seconds", sums.total},
+          {"average_seconds", sums.average()}};
+}
 
 std::string StatsDurationText(double seconds) {
   try {

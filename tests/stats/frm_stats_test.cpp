@@ -447,6 +447,23 @@ TEST_F(FrmStatsTest, ChartOpensBelowTheBlocksWithTheDaysOfTheLongPeriod) {
   EXPECT_EQ(stats.client_height(), 6780);
 }
 
+TEST_F(FrmStatsTest, RecomputeWithTheChartOpenReadsTheLogOnce) {
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  stats.cmdChart.Click();
+  const int reads = LogReadsForTesting();
+  EnterPeriods(stats, "5", "14", stats.cmdRecompute);
+  EXPECT_EQ(LogReadsForTesting(), reads + 1);
+  // Both the sums and the days of that one read, by the periods just stored.
+  EXPECT_EQ(Lines(stats)[0], "Sessions: 1");
+  EXPECT_EQ(Lines(stats)[3], "Sessions: 2");
+  EXPECT_EQ(stats.chtDays.chart().bars.size(), 14u);
+  // With the chart closed, Recompute reads it once too.
+  stats.cmdChart.Click();
+  EnterPeriods(stats, "7", "30", stats.cmdRecompute);
+  EXPECT_EQ(LogReadsForTesting(), reads + 2);
+}
+
 TEST_F(FrmStatsTest, TheChartsDaysStayAFewPixelsWide) {
   ReportDays = {7, 1000};
   frmStats& stats = frmStats::Get();
