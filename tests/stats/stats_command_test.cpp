@@ -32,8 +32,7 @@ const char kFixtureLog[] =
     "#2024-03-10 11:00:00#,#2024-03-10 11:30:00#,\"00:00:30:00\"\r\n";
 
 // Periods 2 and 5 days.
-const char kFixtureSettings[] =
-    " 900 \r\n 1800 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 0 \r\n 2 \r\n 5 \r\n";
+const SettingsValues kFixtureSettings{.top = 900, .left = 1800, .short_days = 2, .long_days = 5};
 
 class StatsCommandTest : public MainWindowTest {
  protected:

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "clock/Time_Functions.h"
+#include "files/settings_file.h"
 #include "gui/gui.h"
 #include "gui/headless_backend.h"
 #include "platform/platform.h"
@@ -81,6 +82,8 @@ class MainWindowTest : public ::testing::Test {
   std::filesystem::path LogFile() const { return folder_.path() / "Kestrova.log"; }
 
   void WriteSettings(std::string_view text) { WriteBytes(SettingsFile(), text); }
+  void WriteSettings(const SettingsValues& values) { WriteSettings(SettingsText(values)); }
+  SettingsValues SavedSettings() const { return ReadSettingsFile(SettingsFile().string()).values; }
 
   TempFolder folder_;
   FakePlatform platform_;
