@@ -5,12 +5,21 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace kestrova {
 
-// One line for each display size (small, medium, large).
+// One line for each display size (small, medium, large); the medium one is
+// selected when the file does not say.
 inline constexpr int kSizeLineCount = 3;
+inline constexpr int kDefaultSizeLine = 1;
+
+constexpr std::array<double, kSizeLineCount> DefaultSizes() {
+  std::array<double, kSizeLineCount> sizes{};
+  sizes[kDefaultSizeLine] = -1;
+  return sizes;
+}
 
 // The settings' values, in file order, with the values they have when the
 // file does not give them.
@@ -18,7 +27,7 @@ struct SettingsValues {
   int32_t top = 0;   // main display top, twips
   int32_t left = 0;  // main display left, twips
   // Selected or not, for each size: True is -1, False 0, or a number read from the file.
-  std::array<double, kSizeLineCount> sizes{0, -1, 0};
+  std::array<double, kSizeLineCount> sizes = DefaultSizes();
   int16_t keep_log = 0;  // read as a number rounded to 16 bits
   int16_t on_top = 0;
   double short_days = 7;
@@ -61,26 +70,31 @@ template <int kSize>
 SettingField Size(SettingsValues& values) {
   return &values.sizes[kSize];
 }
+
+template <int... kSizes>
+constexpr std::array<SettingLineRule, kSettingLineCount> Lines(
+    std::integer_sequence<int, kSizes...>) {
+  return {{
+      {"top", SettingType::kPosition, true,
+       [](SettingsValues& v) -> SettingField { return &v.top; }},
+      {"left", SettingType::kPosition, false,
+       [](SettingsValues& v) -> SettingField { return &v.left; }},
+      {"size", SettingType::kTruth, false, Size<kSizes>}...,
+      {"keep log", SettingType::kCheck, false,
+       [](SettingsValues& v) -> SettingField { return &v.keep_log; }},
+      {"on top", SettingType::kCheck, false,
+       [](SettingsValues& v) -> SettingField { return &v.on_top; }},
+      {"short period", SettingType::kPeriod, false,
+       [](SettingsValues& v) -> SettingField { return &v.short_days; }},
+      {"long period", SettingType::kPeriod, false,
+       [](SettingsValues& v) -> SettingField { return &v.long_days; }},
+  }};
+}
 }  // namespace settings_fields
 
 // Every line of the file, in order.
-inline constexpr SettingLineRule kSettingLines[] = {
-    {"top", SettingType::kPosition, true, [](SettingsValues& v) -> SettingField { return &v.top; }},
-    {"left", SettingType::kPosition, false,
-     [](SettingsValues& v) -> SettingField { return &v.left; }},
-    {"small", SettingType::kTruth, false, settings_fields::Size<0>},
-    {"medium", SettingType::kTruth, false, settings_fields::Size<1>},
-    {"large", SettingType::kTruth, false, settings_fields::Size<2>},
-    {"keep log", SettingType::kCheck, false,
-     [](SettingsValues& v) -> SettingField { return &v.keep_log; }},
-    {"on top", SettingType::kCheck, false,
-     [](SettingsValues& v) -> SettingField { return &v.on_top; }},
-    {"short period", SettingType::kPeriod, false,
-     [](SettingsValues& v) -> SettingField { return &v.short_days; }},
-    {"long period", SettingType::kPeriod, false,
-     [](SettingsValues& v) -> SettingField { return &v.long_days; }},
-};
-static_assert(std::size(kSettingLines) == kSettingLineCount);
+inline constexpr std::array<SettingLineRule, kSettingLineCount> kSettingLines =
+    settings_fields::Lines(std::make_integer_sequence<int, kSizeLineCount>());
 
 // How far a reading of the settings file got: the values before the first
 // error, and how many lines were read (0 when the position, which is read
