@@ -108,10 +108,7 @@ TEST_F(StatsCommandTest, TheCommandUsesThePeriodsStartUpPutsInForce) {
   const auto file = [](SettingsValues values, int lines = kSettingLineCount) {
     values.top = 900;
     values.left = 1800;
-    std::string text = SettingsText(values);
-    size_t end = 0;
-    for (int line = 0; line < lines; ++line) end = text.find('\n', end) + 1;
-    return text.substr(0, end);
+    return SettingsLines(values, lines);
   };
   const std::string files[] = {
       "",  // no settings file
