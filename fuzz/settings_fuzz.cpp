@@ -19,16 +19,17 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const kestrova::SettingsReading reading = kestrova::ParseSettings(text);
-  Check(reading.count >= 0 && reading.count <= 9);
-  if (reading.count < 9) return 0;
+  Check(reading.count >= 0 && reading.count <= kestrova::kSettingLineCount);
+  if (reading.count < kestrova::kSettingLineCount) return 0;
 
   const kestrova::SettingsValues& read = reading.values;
   if (!std::isfinite(read.short_days) || !std::isfinite(read.long_days)) return 0;
   const kestrova::SettingsReading again = kestrova::ParseSettings(kestrova::SettingsText(read));
   const kestrova::SettingsValues& back = again.values;
-  Check(again.count == 9);
+  Check(again.count == kestrova::kSettingLineCount);
   Check(back.top == read.top && back.left == read.left);
-  for (int i = 0; i < 3; ++i) Check((back.sizes[i] != 0) == (read.sizes[i] != 0));
+  for (int i = 0; i < kestrova::kSizeLineCount; ++i)
+    Check((back.sizes[i] != 0) == (read.sizes[i] != 0));
   Check(back.keep_log == read.keep_log && back.on_top == read.on_top);
   Check(back.short_days == read.short_days && back.long_days == read.long_days);
   return 0;

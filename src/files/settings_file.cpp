@@ -1,10 +1,11 @@
-// The settings file: nine lines, one value each, read back in the same order.
+// The settings file: each line of kSettingLines, read back in the same order.
 // Saved whole through ReplaceFile, so a failed save keeps the old file.
 
 #include "files/settings_file.h"
 
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "core/values.h"
 #include "files/file_text.h"
@@ -12,45 +13,58 @@
 
 namespace kestrova {
 
+namespace {
+
+double ValueOf(const SettingField& field) {
+  return std::visit([](auto* value) { return static_cast<double>(*value); }, field);
+}
+
+std::string LineText(SettingType type, double value) {
+  return type == SettingType::kTruth ? TruthField(value != 0) : NumberField(value);
+}
+
+void ReadLine(FieldReader& reader, SettingType type, const SettingField& field) {
+  switch (type) {
+    case SettingType::kPosition:
+      *std::get<int32_t*>(field) = RoundToInt32(reader.ReadNumber());
+      return;
+    case SettingType::kTruth:
+      *std::get<double*>(field) = reader.ReadTruthOrNumber();
+      return;
+    case SettingType::kCheck:
+      *std::get<int16_t*>(field) = RoundToInt16(reader.ReadNumber());
+      return;
+    case SettingType::kPeriod:
+      *std::get<double*>(field) = reader.ReadNumber();
+      return;
+  }
+}
+
+}  // namespace
+
 std::string SettingsText(const SettingsValues& values) {
+  SettingsValues copy = values;
   std::string text;
-  const auto line = [&text](const std::string& value) {
-    text += value;
+  for (const SettingLineRule& line : kSettingLines) {
+    text += LineText(line.type, ValueOf(line.field(copy)));
     text += "\r\n";
-  };
-  line(NumberField(values.top));
-  line(NumberField(values.left));
-  for (double size : values.sizes) line(TruthField(size != 0));
-  line(NumberField(values.keep_log));
-  line(NumberField(values.on_top));
-  line(NumberField(values.short_days));
-  line(NumberField(values.long_days));
+  }
   return text;
 }
 
 SettingsReading ParseSettings(std::string_view text) {
   SettingsReading reading;
-  SettingsValues& values = reading.values;
+  // Lines are read into a copy and taken a whole line (or pair) at a time.
+  SettingsValues next = reading.values;
   try {
     FieldReader reader(text.substr(ByteOrderMarkLength(text)));
-    // The position is one read: both values or neither.
-    const int32_t top = RoundToInt32(reader.ReadNumber());
-    const int32_t left = RoundToInt32(reader.ReadNumber());
-    values.top = top;
-    values.left = left;
-    reading.count = 2;
-    for (double& size : values.sizes) {
-      size = reader.ReadTruthOrNumber();
-      ++reading.count;
+    for (int i = 0; i < kSettingLineCount; ++i) {
+      const SettingLineRule& line = kSettingLines[i];
+      ReadLine(reader, line.type, line.field(next));
+      if (line.pairs_with_next) continue;
+      reading.values = next;
+      reading.count = i + 1;
     }
-    values.keep_log = RoundToInt16(reader.ReadNumber());
-    ++reading.count;
-    values.on_top = RoundToInt16(reader.ReadNumber());
-    ++reading.count;
-    values.short_days = reader.ReadNumber();
-    ++reading.count;
-    values.long_days = reader.ReadNumber();
-    ++reading.count;
   } catch (...) {
     // The first value that cannot be read ends the reading; what came before stands.
   }

@@ -97,7 +97,7 @@ std::string CsvText(const StatsReport& report) {
 std::array<int16_t, 2> PeriodsInForce(const SettingsReading& settings) {
   const SettingsValues& values = settings.values;
   const auto check_box = [](int16_t value) { return value == 0 || value == 1; };
-  if (settings.count < 9 || !check_box(values.keep_log) || !check_box(values.on_top)) {
+  if (!settings.Has(kLongDaysLine) || !check_box(values.keep_log) || !check_box(values.on_top)) {
     return {kDesignShortDays, kDesignLongDays};
   }
   try {

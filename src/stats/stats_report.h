@@ -20,7 +20,7 @@ inline constexpr int16_t kDesignLongDays = 30;
 
 // The short and long report periods that start-up leaves in force after
 // applying `settings`: the file's two periods when start-up gets that far
-// (all nine lines read, the two check boxes 0 or 1, both periods within 16
+// (every line read, the two check boxes 0 or 1, both periods within 16
 // bits, rounded halves to even), else the boxes' design values, which the
 // windows made at start-up have already taken.
 std::array<int16_t, 2> PeriodsInForce(const SettingsReading& settings);

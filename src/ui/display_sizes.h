@@ -3,7 +3,6 @@
 #pragma once
 
 #include <iterator>
-#include <tuple>
 
 #include "files/settings_file.h"
 
@@ -27,6 +26,6 @@ inline constexpr DisplaySize kDisplaySizes[] = {
 inline constexpr int kDisplaySizeCount = static_cast<int>(std::size(kDisplaySizes));
 
 // The settings file keeps a line for each.
-static_assert(std::tuple_size_v<decltype(SettingsValues::sizes)> == kDisplaySizeCount);
+static_assert(kSizeLineCount == kDisplaySizeCount);
 
 }  // namespace kestrova

@@ -110,7 +110,7 @@ frmOptions::frmOptions()
   cmdOK.SetTooltip("Close this window");
 
   // Design values first, handlers after, so that designing runs nothing.
-  optSize(1).SetValue(1);
+  optSize(kDefaultSizeLine).SetValue(1);
 
   for (int index = 0; index < kDisplaySizeCount; ++index) {
     optSize(index).on_click = [this, index] { optSize_Click(index); };

@@ -43,8 +43,7 @@ double SavedPeriod(int index) {
 // did not give. Throws when a value cannot be applied.
 void Apply(const SettingsReading& reading) {
   const SettingsValues& values = reading.values;
-  const int lines = reading.count;
-  if (lines < 2) return;
+  if (!reading.Has(kLeftLine)) return;
 
   frmMain& main = frmMain::Get();
   const gui::Rect saved{values.left, values.top, main.rect().width, main.rect().height};
@@ -53,7 +52,7 @@ void Apply(const SettingsReading& reading) {
   }
 
   for (int i = 0; i < kDisplaySizeCount; ++i) {
-    if (lines < 3 + i) return;
+    if (!reading.Has(kFirstSizeLine + i)) return;
     const double value = values.sizes[i];
     // Selecting runs the option's click, which applies its size; the options
     // exclude one another, so the last true line decides.
@@ -61,16 +60,16 @@ void Apply(const SettingsReading& reading) {
     if (value == -1) main.subSetSize(static_cast<int16_t>(i));
   }
 
-  if (lines < 6) return;
+  if (!reading.Has(kKeepLogLine)) return;
   frmOptions::Get().chkKeepLog.SetValue(values.keep_log);  // refuses values but 0 and 1
 
-  if (lines < 7) return;
+  if (!reading.Has(kOnTopLine)) return;
   frmOptions::Get().chkOnTop.SetValue(values.on_top);
   main.subOnTop(values.on_top != 0 ? -1 : 0);
 
-  if (lines < 8) return;
+  if (!reading.Has(kShortDaysLine)) return;
   frmStats::Get().txtReportDays(0).SetText(PeriodBoxText(values.short_days));
-  if (lines < 9) return;
+  if (!reading.Has(kLongDaysLine)) return;
   frmStats::Get().txtReportDays(1).SetText(PeriodBoxText(values.long_days));
 
   int16_t short_days = RoundToInt16(values.short_days);

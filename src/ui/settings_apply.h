@@ -15,7 +15,7 @@ namespace kestrova {
 // not used: the system places the window.
 void subLoadSettings();
 
-// Writes the nine settings from the controls (creating the Options and
+// Writes the settings file from the controls (creating the Options and
 // Statistics windows if they do not exist). A failure keeps the old file.
 void subSaveSettings();
 

@@ -60,34 +60,36 @@ TEST(SettingsTextTest, ReadsBackInOrderStoppingAtTheFirstError) {
     int count;
     const char* expected;  // Describe() of the values
   } cases[] = {
-      {"the whole file", kSampleText, 9, "2400 -15 | 0 0 -1 | 1 0 | 7.5 30"},
+      {"the whole file", kSampleText, kSettingLineCount, "2400 -15 | 0 0 -1 | 1 0 | 7.5 30"},
       {"empty", "", 0, "0 0 | 0 -1 0 | 0 0 | 7 30"},
       {"one of the position pair", " 2400 \r\n", 0, "0 0 | 0 -1 0 | 0 0 | 7 30"},
       {"position not a number", "True\r\n 15 \r\n", 0, "0 0 | 0 -1 0 | 0 0 | 7 30"},
       {"position beyond 32 bits", " 2147483648 \r\n 0 \r\n", 0, "0 0 | 0 -1 0 | 0 0 | 7 30"},
-      {"position only", " 2400 \r\n 3000 \r\n", 2, "2400 3000 | 0 -1 0 | 0 0 | 7 30"},
-      {"position on one line", "2400,3000\r\nTrue", 3, "2400 3000 | -1 -1 0 | 0 0 | 7 30"},
-      {"fractions rounded half to even", " 2400.5 \r\n 2401.5 \r\n", 2,
+      {"position only", " 2400 \r\n 3000 \r\n", kFirstSizeLine, "2400 3000 | 0 -1 0 | 0 0 | 7 30"},
+      {"position on one line", "2400,3000\r\nTrue", kFirstSizeLine + 1,
+       "2400 3000 | -1 -1 0 | 0 0 | 7 30"},
+      {"fractions rounded half to even", " 2400.5 \r\n 2401.5 \r\n", kFirstSizeLine,
        "2400 2402 | 0 -1 0 | 0 0 | 7 30"},
-      {"ends after line 5", " 100 \r\n 200 \r\nTrue\r\nFalse\r\nFalse\r\n", 5,
+      {"ends after line 5", " 100 \r\n 200 \r\nTrue\r\nFalse\r\nFalse\r\n", kKeepLogLine,
        "100 200 | -1 0 0 | 0 0 | 7 30"},
-      {"sizes as numbers, any case", " 1 \r\n 2 \r\n5\r\ntrue\r\n 0 \r\n", 5,
+      {"sizes as numbers, any case", " 1 \r\n 2 \r\n5\r\ntrue\r\n 0 \r\n", kKeepLogLine,
        "1 2 | 5 -1 0 | 0 0 | 7 30"},
-      {"a size that is no truth", " 1 \r\n 2 \r\nYes\r\nTrue\r\n", 2, "1 2 | 0 -1 0 | 0 0 | 7 30"},
-      {"keep log beyond 16 bits", " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 32768 \r\n 1 \r\n", 5,
+      {"a size that is no truth", " 1 \r\n 2 \r\nYes\r\nTrue\r\n", kFirstSizeLine,
        "1 2 | 0 -1 0 | 0 0 | 7 30"},
-      {"keep log as a word", " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\nTrue\r\n", 5,
+      {"keep log beyond 16 bits", " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 32768 \r\n 1 \r\n",
+       kKeepLogLine, "1 2 | 0 -1 0 | 0 0 | 7 30"},
+      {"keep log as a word", " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\nTrue\r\n", kKeepLogLine,
        "1 2 | 0 -1 0 | 0 0 | 7 30"},
       {"on top damaged", " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n x \r\n 14 \r\n 60 \r\n",
-       6, "1 2 | 0 -1 0 | 1 0 | 7 30"},
+       kOnTopLine, "1 2 | 0 -1 0 | 1 0 | 7 30"},
       {"periods kept as numbers",
-       " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 1 \r\n 6.5 \r\n-40000 \r\n", 9,
-       "1 2 | 0 -1 0 | 1 1 | 6.5 -40000"},
+       " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 1 \r\n 6.5 \r\n-40000 \r\n",
+       kSettingLineCount, "1 2 | 0 -1 0 | 1 1 | 6.5 -40000"},
       {"a decimal comma splits a period",
-       " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 1 \r\n 7,5 \r\n 30 \r\n", 9,
+       " 1 \r\n 2 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 1 \r\n 7,5 \r\n 30 \r\n", kSettingLineCount,
        "1 2 | 0 -1 0 | 1 1 | 7 5"},
-      {"lone LF line ends and no final one", " 1\n 2\nFalse\nTrue\nFalse\n 0\n 0\n 7\n 30", 9,
-       "1 2 | 0 -1 0 | 0 0 | 7 30"},
+      {"lone LF line ends and no final one", " 1\n 2\nFalse\nTrue\nFalse\n 0\n 0\n 7\n 30",
+       kSettingLineCount, "1 2 | 0 -1 0 | 0 0 | 7 30"},
   };
   EXPECT_EQ(Describe(defaults), "0 0 | 0 -1 0 | 0 0 | 7 30");
   for (const auto& c : cases) {
@@ -111,7 +113,7 @@ TEST_F(SettingsFileTest, SaveThenReadRestoresEveryValue) {
   ASSERT_TRUE(WriteSettingsFile(path_, Sample()));
   EXPECT_EQ(ReadBytes(path_), kSampleText);
   const SettingsReading reading = ReadSettingsFile(path_);
-  EXPECT_EQ(reading.count, 9);
+  EXPECT_EQ(reading.count, kSettingLineCount);
   EXPECT_EQ(Describe(reading.values), Describe(Sample()));
 
   // Again over the file just written: it is replaced, not appended to.
@@ -188,7 +190,7 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
 
 TEST_F(SettingsFileTest, AByteOrderMarkReadsAsWithoutIt) {
   const SettingsReading with_mark = ParseSettings(std::string("\xEF\xBB\xBF") + kSampleText);
-  EXPECT_EQ(with_mark.count, 9);
+  EXPECT_EQ(with_mark.count, kSettingLineCount);
   EXPECT_EQ(Describe(with_mark.values), Describe(Sample()));
 }
 

@@ -32,8 +32,7 @@ const char kFixtureLog[] =
     "#2024-03-10 11:00:00#,#2024-03-10 11:30:00#,\"00:00:30:00\"\r\n";
 
 // Periods 2 and 5 days.
-const char kFixtureSettings[] =
-    " 900 \r\n 1800 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 0 \r\n 2 \r\n 5 \r\n";
+const SettingsValues kFixtureSettings{.top = 900, .left = 1800, .short_days = 2, .long_days = 5};
 
 class StatsCommandTest : public MainWindowTest {
  protected:
@@ -105,15 +104,20 @@ TEST_F(StatsCommandTest, JsonMatchesAHandCalculationAndTheWindow) {
 }
 
 TEST_F(StatsCommandTest, TheCommandUsesThePeriodsStartUpPutsInForce) {
-  const std::string head = " 900 \r\n 1800 \r\nFalse\r\nTrue\r\nFalse\r\n";
+  // The settings file with `values`, cut after its first `lines` lines.
+  const auto file = [](SettingsValues values, int lines = kSettingLineCount) {
+    values.top = 900;
+    values.left = 1800;
+    return SettingsLines(values, lines);
+  };
   const std::string files[] = {
       "",  // no settings file
-      head + " 1 \r\n 1 \r\n 14 \r\n 60 \r\n",
-      head + " 0 \r\n 0 \r\n 7.5 \r\n -5 \r\n",
-      head + " 0 \r\n 0 \r\n 0 \r\n 0.4 \r\n",
-      head + " 0 \r\n 0 \r\n 14 \r\n",             // ends early
-      head + " 2 \r\n 0 \r\n 14 \r\n 60 \r\n",     // a check box refuses 2
-      head + " 0 \r\n 0 \r\n 40000 \r\n 60 \r\n",  // beyond 16 bits
+      file({.keep_log = 1, .on_top = 1, .short_days = 14, .long_days = 60}),
+      file({.short_days = 7.5, .long_days = -5}),
+      file({.short_days = 0, .long_days = 0.4}),
+      file({.short_days = 14}, kLongDaysLine),                   // ends early
+      file({.keep_log = 2, .short_days = 14, .long_days = 60}),  // a check box refuses 2
+      file({.short_days = 40000, .long_days = 60}),              // beyond 16 bits
   };
   for (const std::string& file : files) {
     SCOPED_TRACE(file);

@@ -14,28 +14,32 @@ namespace kestrova {
 namespace {
 
 TEST(StatsReportTest, PeriodsInForceAreWhatStartUpStores) {
-  const std::string kHead = " 900 \r\n 1800 \r\nFalse\r\nTrue\r\nFalse\r\n";
+  // The file's values, and how many of its lines were read.
+  const auto read = [](SettingsValues values, int count = kSettingLineCount) {
+    return SettingsReading{.values = values, .count = count};
+  };
   struct Case {
-    std::string file;
+    SettingsReading settings;
     int16_t short_days, long_days;
   };
   const Case cases[] = {
-      {kHead + " 1 \r\n 0 \r\n 14 \r\n 60 \r\n", 14, 60},
+      {read({.keep_log = 1, .short_days = 14, .long_days = 60}), 14, 60},
       // Halves to even; negative and zero periods are taken as they are.
-      {kHead + " 0 \r\n 0 \r\n 7.5 \r\n -5 \r\n", 8, -5},
-      {kHead + " 0 \r\n 0 \r\n 6.5 \r\n 0 \r\n", 6, 0},
+      {read({.short_days = 7.5, .long_days = -5}), 8, -5},
+      {read({.short_days = 6.5, .long_days = 0}), 6, 0},
       // Start-up never gets to the periods: the boxes' design values hold.
-      {"", 7, 30},
-      {kHead + " 0 \r\n 0 \r\n 14 \r\n", 7, 30},
-      {kHead + " 0 \r\n 0 \r\n 14 \r\n sixty \r\n", 7, 30},
-      {kHead + " 5 \r\n 0 \r\n 14 \r\n 60 \r\n", 7, 30},  // a check box holds 0 or 1
-      {kHead + " 0 \r\n -1 \r\n 14 \r\n 60 \r\n", 7, 30},
-      {kHead + " 0 \r\n 0 \r\n 40000 \r\n 60 \r\n", 7, 30},  // beyond 16 bits
-      {kHead + " 0 \r\n 0 \r\n 14 \r\n -32769 \r\n", 7, 30},
+      {read({}, 0), 7, 30},
+      {read({.short_days = 14}, kLongDaysLine), 7, 30},
+      {read({.keep_log = 5, .short_days = 14, .long_days = 60}), 7, 30},  // 0 or 1 only
+      {read({.on_top = -1, .short_days = 14, .long_days = 60}), 7, 30},
+      {read({.short_days = 40000, .long_days = 60}), 7, 30},  // beyond 16 bits
+      {read({.short_days = 14, .long_days = -32769}), 7, 30},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::array<int16_t, 2> periods = PeriodsInForce(ParseSettings(c.file));
+    SCOPED_TRACE(testing::Message()
+                 << "short " << c.settings.values.short_days << ", long "
+                 << c.settings.values.long_days << ", lines " << c.settings.count);
+    const std::array<int16_t, 2> periods = PeriodsInForce(c.settings);
     EXPECT_EQ(periods[0], c.short_days);
     EXPECT_EQ(periods[1], c.long_days);
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "clock/Time_Functions.h"
+#include "files/settings_file.h"
 #include "gui/gui.h"
 #include "gui/headless_backend.h"
 #include "platform/platform.h"
@@ -81,6 +82,15 @@ class MainWindowTest : public ::testing::Test {
   std::filesystem::path LogFile() const { return folder_.path() / "Kestrova.log"; }
 
   void WriteSettings(std::string_view text) { WriteBytes(SettingsFile(), text); }
+  void WriteSettings(const SettingsValues& values) { WriteSettings(SettingsText(values)); }
+  // The settings file with `values`, cut after its first `lines` lines.
+  static std::string SettingsLines(const SettingsValues& values, int lines) {
+    const std::string text = SettingsText(values);
+    size_t end = 0;
+    for (int line = 0; line < lines; ++line) end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+  }
+  SettingsValues SavedSettings() const { return ReadSettingsFile(SettingsFile().string()).values; }
 
   TempFolder folder_;
   FakePlatform platform_;

@@ -348,7 +348,7 @@ TEST_F(FrmMainTest, ShownAgainTheDisplayIsRightAtOnce) {
 }
 
 TEST_F(FrmMainTest, KeepLogWritesTheRecordEveryMinuteWithNothingShown) {
-  WriteSettings(" 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n");
+  WriteSettings(SettingsValues{.top = 1500, .left = 3000, .keep_log = 1});
   frmMain& main = Start("/i");
   // The first tick comes with the next second, as always: it replaces the
   // design text. From then on, one a minute.
@@ -379,7 +379,7 @@ TEST_F(FrmMainTest, AJumpOfTheClockIsCaughtUpAtTheNextTick) {
   for (const char* arguments : {"", "/i"}) {
     SCOPED_TRACE(std::string("arguments \"") + arguments + "\"");
     NewProcess();
-    WriteSettings(" 1500 \r\n 3000 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n");
+    WriteSettings(SettingsValues{.top = 1500, .left = 3000, .keep_log = 1});
     std::filesystem::remove(LogFile());
     platform_.tick_ms = 3'600'000;
     frmMain& main = Start(arguments);

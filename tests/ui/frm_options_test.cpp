@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -401,8 +402,9 @@ TEST_F(FrmOptionsTest, OkAndTheWindowManagersCloseBothOnlyHide) {
   EXPECT_EQ(options.chkKeepLog.value(), 1);
 
   EXPECT_TRUE(Exit());
-  const std::string settings = ReadBytes(SettingsFile());
-  EXPECT_NE(settings.find("True\r\nFalse\r\nFalse\r\n 1 \r\n"), std::string::npos) << settings;
+  const SettingsValues saved = SavedSettings();
+  EXPECT_EQ(saved.sizes, (std::array<double, kSizeLineCount>{-1, 0, 0}));
+  EXPECT_EQ(saved.keep_log, 1);
   EXPECT_TRUE(std::filesystem::exists(LogFile()));
 }
 

@@ -37,8 +37,13 @@ TEST_F(SettingsApplyTest, SaveThenLoadRestoresEverything) {
   frmStats::Get().txtReportDays(0).UserEdited("14");
   frmStats::Get().txtReportDays(1).UserEdited("60");
   ASSERT_TRUE(Exit());
-  EXPECT_EQ(ReadBytes(SettingsFile()),
-            " 1200 \r\n 2400 \r\nFalse\r\nFalse\r\nTrue\r\n 1 \r\n 1 \r\n 14 \r\n 60 \r\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()), SettingsText({.top = 1200,
+                                                     .left = 2400,
+                                                     .sizes = {0, 0, -1},
+                                                     .keep_log = 1,
+                                                     .on_top = 1,
+                                                     .short_days = 14,
+                                                     .long_days = 60}));
 
   NewProcess();
   frmMain& again = Start();
@@ -55,7 +60,7 @@ TEST_F(SettingsApplyTest, SaveThenLoadRestoresEverything) {
 }
 
 TEST_F(SettingsApplyTest, FileEndingEarlyKeepsTheRest) {
-  WriteSettings(" 900 \r\n 1800 \r\nTrue\r\nFalse\r\nFalse\r\n");
+  WriteSettings(SettingsLines({.top = 900, .left = 1800, .sizes = {-1, 0, 0}}, kKeepLogLine));
   frmMain& main = Start();
   EXPECT_EQ(main.rect(), (Rect{1800, 900, 960, 225}));
   EXPECT_EQ(SelectedSize(), 0);
@@ -128,7 +133,7 @@ TEST_F(SettingsApplyTest, StopsAtTheFirstValueThatCannotBeApplied) {
 }
 
 TEST_F(SettingsApplyTest, NegativePeriodBoxHasNoLeadingBlank) {
-  WriteSettings(" 900 \r\n 1800 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 0 \r\n -5 \r\n 7.5 \r\n");
+  WriteSettings(SettingsValues{.top = 900, .left = 1800, .short_days = -5, .long_days = 7.5});
   Start();
   EXPECT_EQ(frmStats::Get().txtReportDays(0).text(), "-5");
 }
@@ -149,8 +154,7 @@ TEST_F(SettingsApplyTest, PositionOffEveryScreenIsNotUsed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.top) + ", " + std::to_string(c.left));
     NewProcess();
-    WriteSettings(" " + std::to_string(c.top) + " \r\n " + std::to_string(c.left) +
-                  " \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 0 \r\n 7 \r\n 30 \r\n");
+    WriteSettings(SettingsValues{.top = c.top, .left = c.left});
     frmMain& main = Start();
     EXPECT_EQ(main.position_set(), c.used);
     if (c.used) {
@@ -164,7 +168,7 @@ TEST_F(SettingsApplyTest, PositionOffEveryScreenIsNotUsed) {
   // A second screen to the left makes the negative position a real one.
   NewProcess();
   backend_.set_screens({gui::HeadlessBackend::kScreen, {-19200, 0, 19200, 15360}});
-  WriteSettings(" 900 \r\n-9000 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 0 \r\n 7 \r\n 30 \r\n");
+  WriteSettings(SettingsValues{.top = 900, .left = -9000});
   EXPECT_EQ(Start().rect().left, -9000);
 }
 

@@ -67,14 +67,14 @@ TEST(ArgumentTextTest, ArgumentsJoinedWithoutTheProgram) {
 }
 
 TEST_F(StartUpTest, InvisibleStartStillAppliesOnTopFromTheFile) {
-  WriteSettings(" 300 \r\n 600 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 1 \r\n 7 \r\n 30 \r\n");
+  WriteSettings(SettingsValues{.top = 300, .left = 600, .on_top = 1});
   frmMain& main = Start("/i");
   EXPECT_FALSE(main.visible());
   EXPECT_TRUE(main.top_most());
 }
 
 TEST_F(StartUpTest, OnTopFromTheFileWithoutSwitch) {
-  WriteSettings(" 300 \r\n 600 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 1 \r\n 7 \r\n 30 \r\n");
+  WriteSettings(SettingsValues{.top = 300, .left = 600, .on_top = 1});
   frmMain& main = Start();
   EXPECT_TRUE(main.visible());
   EXPECT_TRUE(main.top_most());
@@ -82,8 +82,7 @@ TEST_F(StartUpTest, OnTopFromTheFileWithoutSwitch) {
 }
 
 TEST_F(StartUpTest, SecondCopyEndsAtOnceTouchingNothing) {
-  const std::string settings =
-      " 300 \r\n 600 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n";
+  const std::string settings = SettingsText({.top = 300, .left = 600, .keep_log = 1});
   const std::string log = "#2024-03-01 08:00:00#,#2024-03-01 17:00:00#,\"00:09:00:00\"\r\n";
   WriteSettings(settings);
   WriteBytes(LogFile(), log);
@@ -123,8 +122,7 @@ TEST_F(StartUpTest, ASecondCopyThatFindsNoneOfItsUsersSaysWhyItEnds) {
 // take): the copy runs, says so once, and writes nothing at all, not even
 // at exit or when the log is cleared.
 TEST_F(StartUpTest, ACopyThatCannotTrustTheClaimRunsWritingNothing) {
-  const std::string settings =
-      " 300 \r\n 600 \r\nFalse\r\nTrue\r\nFalse\r\n 1 \r\n 0 \r\n 7 \r\n 30 \r\n";
+  const std::string settings = SettingsText({.top = 300, .left = 600, .keep_log = 1});
   const std::string log = "#2024-03-01 08:00:00#,#2024-03-01 17:00:00#,\"00:09:00:00\"\r\n";
   WriteSettings(settings);
   WriteBytes(LogFile(), log);
@@ -153,8 +151,7 @@ TEST_F(ExitTest, KeepLogOffSavesSettingsAndLeavesTheLog) {
   Start();
   EXPECT_TRUE(Exit());
   EXPECT_EQ(ReadBytes(LogFile()), log);
-  EXPECT_EQ(ReadBytes(SettingsFile()),
-            " 0 \r\n 0 \r\nFalse\r\nTrue\r\nFalse\r\n 0 \r\n 0 \r\n 7 \r\n 30 \r\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()), SettingsText({}));
 }
 
 TEST_F(ExitTest, KeepLogOnWritesTheSessionRecord) {
@@ -163,7 +160,7 @@ TEST_F(ExitTest, KeepLogOnWritesTheSessionRecord) {
   EXPECT_TRUE(Exit());
   EXPECT_EQ(ReadBytes(LogFile()),
             "#2024-03-10 11:00:00#,#2024-03-10 12:00:00#,\"00:01:00:00\"\r\n");
-  EXPECT_NE(ReadBytes(SettingsFile()).find("\r\n 1 \r\n"), std::string::npos);
+  EXPECT_EQ(SavedSettings().keep_log, 1);
 }
 
 TEST_F(ExitTest, RunsOnceWhateverCallsIt) {
@@ -211,7 +208,8 @@ TEST_F(ExitTest, PeriodsSavedFromTheBoxesOrFromTheRecreatedWindow) {
   // Edited and not confirmed, while the window lives: the edit is saved.
   frmStats::Get().txtReportDays(0).UserEdited("45");
   EXPECT_TRUE(Exit());
-  EXPECT_NE(ReadBytes(SettingsFile()).find("\r\n 45 \r\n 30 \r\n"), std::string::npos);
+  EXPECT_EQ(SavedSettings().short_days, 45);
+  EXPECT_EQ(SavedSettings().long_days, 30);
 
   // Lost with the window: the exit recreates it, which writes the periods.
   NewProcess();
@@ -220,7 +218,8 @@ TEST_F(ExitTest, PeriodsSavedFromTheBoxesOrFromTheRecreatedWindow) {
   frmStats::Get().txtReportDays(0).UserEdited("9");
   frmStats::Unload();
   EXPECT_TRUE(Exit());
-  EXPECT_NE(ReadBytes(SettingsFile()).find("\r\n 45 \r\n 30 \r\n"), std::string::npos);
+  EXPECT_EQ(SavedSettings().short_days, 45);
+  EXPECT_EQ(SavedSettings().long_days, 30);
 }
 
 TEST_F(ExitTest, PeriodTooLargeToWriteKeepsThePeriodInEffect) {
@@ -229,8 +228,7 @@ TEST_F(ExitTest, PeriodTooLargeToWriteKeepsThePeriodInEffect) {
   frmStats::Get().txtReportDays(1).UserEdited("1e999");
   EXPECT_TRUE(Exit());
   // Every other setting is saved; the long period stays the one in effect.
-  EXPECT_EQ(ReadBytes(SettingsFile()),
-            " 0 \r\n 0 \r\nFalse\r\nFalse\r\nTrue\r\n 0 \r\n 0 \r\n 7 \r\n 30 \r\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()), SettingsText({.sizes = {0, 0, -1}}));
 }
 
 }  // namespace
