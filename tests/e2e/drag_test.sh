@@ -8,15 +8,7 @@ wait_main_window
 sleep 0.3
 read -r x y < <(window_position "$main")
 
-xdotool mousemove $((x + 20)) $((y + 8))
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-for step in 1 2 3 4 5; do
-  xdotool mousemove $((x + 20 + step * 30)) $((y + 8 + step * 20))
-  sleep 0.05
-done
-xdotool mouseup 1
+drag_display_from "$x" "$y"
 sleep 0.3
 read -r moved_x moved_y < <(window_position "$main")
 [ "$moved_x" -eq $((x + 150)) ] && [ "$moved_y" -eq $((y + 100)) ] ||

@@ -30,15 +30,7 @@ invisible_round_trip() {
   read -r x y < <(window_position "$main")
   local to_x=$((x + 150)) to_y=$((y + 100))
   if [ "$move" = drag ]; then
-    xdotool mousemove $((x + 20)) $((y + 8))
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    for step in 1 2 3 4 5; do
-      xdotool mousemove $((x + 20 + step * 30)) $((y + 8 + step * 20))
-      sleep 0.05
-    done
-    xdotool mouseup 1
+    drag_display_from "$x" "$y"
   else
     xdotool windowmove "$main" "$to_x" "$to_y"
   fi

@@ -118,6 +118,21 @@ window_position() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
 }
 
+# Drags the display with the left button from 20,8 inside it, at (x, y) on
+# the screen, to 150 right and 100 down, in steps as a hand moves.
+drag_display_from() {
+  local x=$1 y=$2 step
+  xdotool mousemove $((x + 20)) $((y + 8))
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((x + 20 + step * 30)) $((y + 8 + step * 20))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
 # The whole screen, and with a window id also that window with its frame.
 screenshot() {
   local name=$1 window=${2:-}
