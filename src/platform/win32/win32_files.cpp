@@ -19,6 +19,7 @@ class Handle {
   ~Handle() {
     if (valid()) CloseHandle(handle_);
   }
+  Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HANDLE get() const { return handle_; }
@@ -187,31 +188,37 @@ bool ReplaceWholeFile(const std::wstring& path, std::string_view contents) {
   return ok;
 }
 
-bool OverwriteFileAt(const std::wstring& path, uint64_t offset, std::string_view bytes) {
-  // A read-only file stays as it is, whoever asks.
+namespace {
+
+// An existing file opened for writing, with its size, for the writes in
+// place; invalid when it is missing or read-only (a read-only file stays as
+// it is, whoever asks).
+Handle OpenForWritingInPlace(const std::wstring& path, uint64_t& size) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return Handle(INVALID_HANDLE_VALUE);
+  }
   Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size;
-  if (!file.valid() || !GetFileSizeEx(file.get(), &size) ||
-      static_cast<uint64_t>(size.QuadPart) < offset + bytes.size()) {
-    return false;
-  }
+  LARGE_INTEGER length;
+  if (!file.valid() || !GetFileSizeEx(file.get(), &length)) return Handle(INVALID_HANDLE_VALUE);
+  size = static_cast<uint64_t>(length.QuadPart);
+  return file;
+}
+
+}  // namespace
+
+bool OverwriteFileAt(const std::wstring& path, uint64_t offset, std::string_view bytes) {
+  uint64_t size = 0;
+  Handle file = OpenForWritingInPlace(path, size);
+  if (!file.valid() || size < offset + bytes.size()) return false;
   return WriteAllAt(file.get(), bytes, offset) && FlushFileBuffers(file.get()) && file.Close();
 }
 
 bool WriteFileTail(const std::wstring& path, uint64_t offset, std::string_view bytes) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size;
-  if (!file.valid() || !GetFileSizeEx(file.get(), &size) ||
-      static_cast<uint64_t>(size.QuadPart) < offset) {
-    return false;
-  }
-  const uint64_t old_size = static_cast<uint64_t>(size.QuadPart);
+  uint64_t old_size = 0;
+  Handle file = OpenForWritingInPlace(path, old_size);
+  if (!file.valid() || old_size < offset) return false;
   const auto end_at = [&](uint64_t end) {
     LARGE_INTEGER position;
     position.QuadPart = static_cast<LONGLONG>(end);
