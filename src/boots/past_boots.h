@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "boots/boot_history.h"
+#include "core/boot_facts.h"
 
 namespace kestrova {
 
 struct PastBoots {
   std::vector<Boot> boots;  // the boot the program runs in left out
-  std::string source;       // where they came from: "the system journal"
-  std::string note;         // what the user should know about them, or empty
-  std::string problem;      // with no boots: why none were found
+  // What the records tell of each boot beyond its times: empty, or one for
+  // each of `boots`, in the same order.
+  std::vector<BootFacts> facts;
+  std::string source;   // where they came from: "the system journal"
+  std::string note;     // what the user should know about them, or empty
+  std::string problem;  // with no boots: why none were found
 };
 
 // The past boots this system recorded, or with a `journal_directory` those
