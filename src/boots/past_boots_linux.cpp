@@ -11,13 +11,13 @@ constexpr char kJournalReaders[] = "root and the groups systemd-journal, adm and
 
 // The journal's boots but the one the system runs in now, which only the
 // system can name: the newest boot in the files may be another.
-std::vector<Boot> PastJournalBoots(const JournalBoots& journal) {
+void AddPastJournalBoots(const JournalBoots& journal, PastBoots& found) {
   const std::string current = CurrentBootId();
-  std::vector<Boot> boots;
   for (const JournalBoot& boot : journal.boots) {
-    if (boot.id != current) boots.push_back(boot.boot);
+    if (boot.id == current) continue;
+    found.boots.push_back(boot.boot);
+    found.facts.push_back(boot.facts);
   }
-  return boots;
 }
 
 // Why a journal gave no past boot.
@@ -43,14 +43,14 @@ PastBoots FindPastBoots(const std::string& journal_directory) {
     const std::string what = "the journal files in " + journal_directory;
     const JournalBoots journal = ReadJournalBoots(journal_directory);
     found.source = what;
-    if (journal.status == JournalBoots::Status::kRead) found.boots = PastJournalBoots(journal);
+    if (journal.status == JournalBoots::Status::kRead) AddPastJournalBoots(journal, found);
     if (found.boots.empty()) found.problem = JournalProblem(journal, what, true);
     return found;
   }
 
   const JournalBoots journal = ReadJournalBoots("");
   const bool own_only = SystemJournalIsUnreadable();
-  if (journal.status == JournalBoots::Status::kRead) found.boots = PastJournalBoots(journal);
+  if (journal.status == JournalBoots::Status::kRead) AddPastJournalBoots(journal, found);
   if (!found.boots.empty()) {
     found.source = own_only ? "your own journal" : "the system journal";
     if (own_only) found.note = std::string("the system journal is for ") + kJournalReaders;
