@@ -3,8 +3,24 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 namespace kestrova {
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? size : 0, '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                        nullptr, nullptr);
+  }
+  return utf8;
+}
+
+}  // namespace
 
 SystemEventLog::SystemEventLog() : buffer_(64 * 1024) {
   handle_ = OpenEventLogW(nullptr, L"System");
@@ -54,6 +70,22 @@ bool SystemEventLog::Next(SystemEvent& event) {
     std::memcpy(&c, name + i * sizeof c, sizeof c);
     if (c == 0) break;
     event.source += c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  // The insertion strings: terminated wide strings, one after another.
+  event.strings.clear();
+  const unsigned char* start = buffer_.data() + offset_;
+  size_t at = record.StringOffset;
+  for (DWORD n = 0; n < record.NumStrings && at < record.Length; ++n) {
+    const size_t room = (record.Length - at) / sizeof(wchar_t);
+    std::wstring text;
+    for (size_t i = 0; i < room; ++i) {
+      wchar_t c;
+      std::memcpy(&c, start + at + i * sizeof c, sizeof c);
+      if (c == 0) break;
+      text += c;
+    }
+    at += (text.size() + 1) * sizeof(wchar_t);
+    event.strings.push_back(Utf8(text));
   }
   event.id = static_cast<uint16_t>(record.EventID & 0xFFFF);
   event.time = record.TimeGenerated;

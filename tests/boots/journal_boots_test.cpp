@@ -9,6 +9,7 @@
 
 #include "boots/import_boots.h"
 #include "boots/past_boots.h"
+#include "support/boot_facts_print.h"
 #include "support/boots_test_support.h"
 #include "support/journal_fixture.h"
 

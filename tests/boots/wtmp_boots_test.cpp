@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/boot_facts_print.h"
 #include "support/temp_folder.h"
 
 namespace kestrova {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/boot_facts_print.h"
 #include "support/temp_folder.h"
 
 namespace kestrova {
