@@ -91,6 +91,38 @@ std::string ShutdownReason(const SystemEvent& event) {
   return reason;
 }
 
+bool StartsBoot(const SystemEvent& e) {
+  return Is(e, kKernelGeneral, kKernelStarted) || Is(e, kEventLog, kServiceStarted);
+}
+
+// Events that speak of a boot's start or of the boot before it.
+bool DescribesStart(const SystemEvent& e) {
+  return Is(e, kKernelBoot, kBootType) || Is(e, kKernelBoot, kLastShutdownStatus) ||
+         Is(e, kKernelPower, kRebootedWithoutCleanShutdown) ||
+         Is(e, kEventLog, kPreviousShutdownUnexpected);
+}
+
+// Puts each event that describes a start and was stamped a moment before
+// the start event it goes with after that start, so it is not taken for the
+// last event of the boot before.
+void StartsFirst(std::vector<SystemEvent>& events) {
+  constexpr int64_t kMoment = 60;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (!DescribesStart(events[i])) continue;
+    size_t start = i + 1;
+    while (start < events.size() && events[start].time - events[i].time <= kMoment &&
+           !StartsBoot(events[start])) {
+      ++start;
+    }
+    if (start == events.size() || !StartsBoot(events[start]) ||
+        events[start].time - events[i].time > kMoment) {
+      continue;
+    }
+    std::rotate(events.begin() + i, events.begin() + i + 1, events.begin() + start + 1);
+    --i;  // the event now at i is another
+  }
+}
+
 struct OpenBoot {
   Boot boot;
   BootFacts facts;
@@ -150,6 +182,7 @@ RecordedBoots BootsFromEvents(EventSource& source) {
   // written after the service that writes it has started.
   std::stable_sort(events.begin(), events.end(),
                    [](const SystemEvent& a, const SystemEvent& b) { return a.time < b.time; });
+  StartsFirst(events);
 
   std::vector<OpenBoot> boots;
   for (const SystemEvent& e : events) {
