@@ -109,7 +109,8 @@ std::optional<std::string_view> Field(const JournalLibrary& sd, sd_journal* jour
   return field.substr(name.size() + 1);
 }
 
-// Selects the entries of boot `id` that have `field` set to each of `values`.
+// Selects the entries of boot `id` whose `field` holds any of `values`, or
+// with no values all of them, and goes to the first.
 bool MatchBoot(const JournalLibrary& sd, sd_journal* journal, const std::string& id,
                std::string_view field, std::initializer_list<std::string_view> values) {
   sd.flush_matches(journal);
