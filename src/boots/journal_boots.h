@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "boots/boot_history.h"
+#include "core/boot_facts.h"
 
 namespace kestrova {
 
 struct JournalBoot {
   std::string id;  // 32 lower-case hexadecimal digits
   Boot boot;
+  BootFacts facts;  // identity is `id`
 };
 
 struct JournalBoots {
@@ -29,6 +31,13 @@ struct JournalBoots {
 // `directory` in this system's journals that the user may read. A boot
 // starts at the realtime less the monotonic time of its first entry, to the
 // second, and was last seen at its last entry.
+//
+// Its facts: awake for the monotonic time of its last entry (the clock stops
+// while the system sleeps), asleep for the rest of the realtime between its
+// first and last entries; a sleep for each time the system went to sleep or
+// hibernated; the kernel release its kernel announced at start; ended clean
+// with the system's "shutdown initiated" message, unclean only where the
+// journal is complete enough to tell a crash (see the rule in the source).
 JournalBoots ReadJournalBoots(const std::string& directory);
 
 // The id of the boot the system runs in, as the journal writes it; empty

@@ -1,5 +1,6 @@
 // Where this system keeps its past boots, and reading them: the systemd
-// journal (else wtmp) on Linux, the System event log on Windows.
+// journal (else the login records: wtmp.db, else wtmp) on Linux, the System
+// event log on Windows.
 #pragma once
 
 #include <string>

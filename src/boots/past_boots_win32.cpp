@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "boots/past_boots.h"
 #include "boots/system_event_log.h"
@@ -14,11 +15,13 @@ PastBoots FindPastBoots(const std::string& /*journal_directory*/) {
         "the System event log cannot be opened (error " + std::to_string(log.error()) + ")";
     return found;
   }
-  const std::vector<Boot> all = BootsFromEvents(log);
-  found.boots = WithoutCurrentBoot(all, CurrentBootInstant());
+  const RecordedBoots all = BootsFromEvents(log);
+  RecordedBoots past = WithoutCurrentBoot(all, CurrentBootInstant());
+  found.boots = std::move(past.boots);
+  found.facts = std::move(past.facts);
   if (found.boots.empty()) {
-    found.problem = all.empty() ? "the System event log holds no boots"
-                                : "the System event log holds no boot but the current one";
+    found.problem = all.boots.empty() ? "the System event log holds no boots"
+                                      : "the System event log holds no boot but the current one";
   }
   return found;
 }

@@ -3,8 +3,36 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 namespace kestrova {
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? size : 0, '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                        nullptr, nullptr);
+  }
+  return utf8;
+}
+
+// The terminated wide string at `at`, or what of it lies before `end`.
+std::wstring WideText(const unsigned char* bytes, size_t at, size_t end) {
+  std::wstring text;
+  for (; at + sizeof(wchar_t) <= end; at += sizeof(wchar_t)) {
+    wchar_t c;
+    std::memcpy(&c, bytes + at, sizeof c);
+    if (c == 0) break;
+    text += c;
+  }
+  return text;
+}
+
+}  // namespace
 
 SystemEventLog::SystemEventLog() : buffer_(64 * 1024) {
   handle_ = OpenEventLogW(nullptr, L"System");
@@ -39,26 +67,33 @@ bool SystemEventLog::ReadMore() {
 
 bool SystemEventLog::Next(SystemEvent& event) {
   if (offset_ >= filled_ && !ReadMore()) return false;
-  const size_t left = filled_ - offset_;
+  const size_t length = ReadEventRecord(buffer_.data() + offset_, filled_ - offset_, event);
+  if (length == 0) return false;
+  offset_ += length;
+  return true;
+}
+
+size_t ReadEventRecord(const unsigned char* bytes, size_t size, SystemEvent& event) {
   EVENTLOGRECORD record;
-  if (left < sizeof record) return false;
-  std::memcpy(&record, buffer_.data() + offset_, sizeof record);
-  if (record.Length < sizeof record || record.Length > left) return false;
+  if (size < sizeof record) return 0;
+  std::memcpy(&record, bytes, sizeof record);
+  if (record.Length < sizeof record || record.Length > size) return 0;
 
   // The provider's name follows the fixed part, as a terminated wide string.
-  event.source.clear();
-  const unsigned char* name = buffer_.data() + offset_ + sizeof record;
-  const size_t name_room = (record.Length - sizeof record) / sizeof(wchar_t);
-  for (size_t i = 0; i < name_room; ++i) {
-    wchar_t c;
-    std::memcpy(&c, name + i * sizeof c, sizeof c);
-    if (c == 0) break;
-    event.source += c < 0x80 ? static_cast<char>(c) : '?';
+  event.source = Utf8(WideText(bytes, sizeof record, record.Length));
+  // The insertion strings: terminated wide strings, one after another.
+  // They end before the copy of the record's length that closes it.
+  event.strings.clear();
+  const size_t strings_end = record.Length - sizeof(DWORD);
+  size_t at = record.StringOffset;
+  for (DWORD n = 0; n < record.NumStrings && at < strings_end; ++n) {
+    const std::wstring text = WideText(bytes, at, strings_end);
+    at += (text.size() + 1) * sizeof(wchar_t);
+    event.strings.push_back(Utf8(text));
   }
   event.id = static_cast<uint16_t>(record.EventID & 0xFFFF);
   event.time = record.TimeGenerated;
-  offset_ += record.Length;
-  return true;
+  return record.Length;
 }
 
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 // every Windows process maps anyway.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,5 +32,11 @@ class SystemEventLog final : public EventSource {
   size_t offset_ = 0;  // the next record in `buffer_`
   size_t filled_ = 0;  // bytes of `buffer_` the last read filled
 };
+
+// One record as the event log API returns them, from the `size` bytes at
+// `bytes`, into `event`: its provider's name and insertion strings (UTF-8),
+// number and time. The record's length, or 0 when the bytes hold no whole
+// record.
+size_t ReadEventRecord(const unsigned char* bytes, size_t size, SystemEvent& event);
 
 }  // namespace kestrova

@@ -4,9 +4,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "boots/boot_history.h"
+#include "boots/recorded_boots.h"
 
 namespace kestrova {
 
@@ -14,8 +13,10 @@ constexpr char kSystemWtmpPath[] = "/var/log/wtmp";
 
 // Each reboot record starts a boot, which was last seen at the latest record
 // before the next reboot (its shut-down record, when it shut down cleanly).
-// Records before the first reboot belong to no known boot. nullopt when the
-// file cannot be read.
-std::optional<std::vector<Boot>> ReadWtmpBoots(const std::string& path);
+// Records before the first reboot belong to no known boot. A boot's kernel
+// release is its reboot record's host; it ended clean with a shut-down
+// record, unclean when the next reboot came without one, and unknown when
+// the file ends first. nullopt when the file cannot be read.
+std::optional<RecordedBoots> ReadWtmpBoots(const std::string& path);
 
 }  // namespace kestrova

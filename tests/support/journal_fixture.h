@@ -22,9 +22,12 @@ struct FixtureBoot {
   int64_t instant_us;  // the boot instant, microseconds since 1970
   // Each entry's monotonic time (since the boot) and how far the realtime
   // clock had been moved by then (a clock set forward after the boot).
+  // Fields beyond the times and the id, "NAME=value" each; a message of its
+  // own where none is given.
   struct Entry {
     int64_t monotonic_us;
     int64_t clock_moved_us = 0;
+    std::vector<std::string> fields = {};
   };
   std::vector<Entry> entries;
 };
@@ -42,7 +45,13 @@ inline std::string JournalExportText(const std::vector<FixtureBoot>& boots) {
       text += "__MONOTONIC_TIMESTAMP=" + std::to_string(entry.monotonic_us) + "\n";
       text += "_BOOT_ID=" + boot.id + "\n";
       text += "_HOSTNAME=fixture\n";
-      text += "MESSAGE=entry " + std::to_string(sequence) + "\n\n";
+      bool has_message = false;
+      for (const std::string& field : entry.fields) {
+        text += field + "\n";
+        has_message = has_message || field.rfind("MESSAGE=", 0) == 0;
+      }
+      if (!has_message) text += "MESSAGE=entry " + std::to_string(sequence) + "\n";
+      text += "\n";
     }
   }
   return text;
