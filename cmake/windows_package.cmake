@@ -20,7 +20,6 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/user_guide.cmake)
 kestrova_user_guide(windows "Kestrova Guide.txt" crlf ${arch})
 set(package_dir ${PROJECT_BINARY_DIR}/package)
-set(stage ${package_dir}/Kestrova)
 set(zip ${package_dir}/Kestrova-${PROJECT_VERSION}-${arch}.zip)
 set(licence ${package_dir}/License.txt)
 # The program as shipped: a copy, so that signing never touches the build's own.
@@ -72,17 +71,40 @@ add_custom_command(
   DEPENDS kestrova_win32 ${sign_depends}
   VERBATIM)
 
-# The zip unpacks to one folder, Kestrova\, whose files carry the source's
-# date rather than the build's, so the same sources give the same zip.
+# The date the zip's entries carry: the sources', never the build's, so the
+# same sources give the same zip. SOURCE_DATE_EPOCH when set, else the last
+# commit's time, else the date of the newest entry of the Debian changelog
+# (sources without their history). Read when the build is configured.
+set(source_date "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT source_date)
+  execute_process(
+    COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+    OUTPUT_VARIABLE source_date
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET)
+endif()
+if(NOT source_date)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog signature REGEX "^ -- .*>  " LIMIT_COUNT 1)
+  string(REGEX REPLACE "^ -- .*>  " "" changelog_date "${signature}")
+  execute_process(
+    COMMAND date -u -d "${changelog_date}" +%s
+    OUTPUT_VARIABLE source_date
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+if(NOT source_date MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "no date for the Windows zip: set SOURCE_DATE_EPOCH (seconds since 1970)")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The zip unpacks to one folder, Kestrova\. Its entries are sorted, dated
+# alike and have fixed permissions (cmake/write_zip.py), whatever the build
+# machine's clock, time zone, umask or user.
 add_custom_command(
   OUTPUT ${zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${program} ${KESTROVA_GUIDE} ${licence} ${stage}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2026-12-13 Kestrova
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-  WORKING_DIRECTORY ${package_dir}
-  DEPENDS ${program} ${KESTROVA_GUIDE} ${licence}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/write_zip.py ${zip} ${source_date}
+          Kestrova Kestrova.exe=${program} "Kestrova Guide.txt=${KESTROVA_GUIDE}"
+          License.txt=${licence}
+  DEPENDS ${program} ${KESTROVA_GUIDE} ${licence} ${PROJECT_SOURCE_DIR}/cmake/write_zip.py
   VERBATIM)
 set(outputs ${zip})
 

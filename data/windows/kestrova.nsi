@@ -19,6 +19,9 @@ RequestExecutionLevel user
 ; A file that cannot be written stops the setup: never "installed" with the
 ; old program left in place.
 AllowSkipFiles off
+; The installed files are dated when installed: the setup keeps no date of
+; the build's files, so the same files always give the same setup.
+SetDateSave off
 
 ; The uninstaller is signed before it is packed into the setup, the setup
 ; once it is written; a failed signing fails the build.

@@ -48,6 +48,13 @@ version="$(header MajorSubsystemVersion).$(header MinorSubsystemVersion)"
 [ "$version" = "6.0" ] || fail "the subsystem version is $version, not 6.0"
 version="$(header MajorOSystemVersion).$(header MinorOSystemVersion)"
 [ "$version" = "6.0" ] || fail "the operating system version is $version, not 6.0"
+# No link time in the header: the same sources give the same program
+# whenever they are built, SOURCE_DATE_EPOCH or not.
+# (The file header's TimeDateStamp: 8 bytes after the "PE" signature, whose
+# place the DOS header gives at 0x3c.)
+signature=$(od -An -tu4 -j 60 -N 4 "$exe" | tr -d ' ')
+stamp=$(od -An -tu4 -j $((signature + 8)) -N 4 "$exe" | tr -d ' ')
+[ "$stamp" = 0 ] || fail "the header is dated $(date -u -d "@$stamp")"
 
 # The build folder's program is the one that ships: already stripped.
 i686-w64-mingw32-strip -o "$work/stripped.exe" "$exe"
