@@ -212,6 +212,25 @@ TEST_F(PlatformFileTest, ReplaceFileOverAFileHeldOpenKeepsOneWholeVersion) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
+TEST_F(PlatformFileTest, WhileTheFilesAreOnlyReadNoneIsWrittenOrRemoved) {
+  const std::string path = PathOf("Kestrova.log");
+  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "kept\r\n"));
+  StopWritingFiles();
+  Platform& platform = CurrentPlatform();
+  const bool wrote = platform.ReplaceFile(path, "new\r\n") ||
+                     platform.OverwriteFileAt(path, 0, "K") || platform.WriteFileTail(path, 6, "x");
+  const bool removed = platform.RemoveFile(path);
+  // Reading goes on.
+  const bool read = platform.TypeOfPath(path) == PathType::kFile && platform.OpenForReading(path);
+  ResumeWritingFilesForTesting();
+  EXPECT_FALSE(wrote);
+  EXPECT_FALSE(removed);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(ReadWhole(path), "kept\r\n");
+  EXPECT_TRUE(CurrentPlatform().RemoveFile(path));
+  EXPECT_EQ(FileCount(), 0u);
+}
+
 #ifdef _WIN32
 // Windows only: on Linux the claim is also made per user, and holding it
 // here could refuse the start of the end-to-end tests' real program.

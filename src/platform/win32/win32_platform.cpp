@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
 #include "platform/win32/other_start.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_paths.h"
@@ -122,7 +123,7 @@ std::wstring FolderKey(const std::wstring& folder) {
   return text;
 }
 
-class Win32Platform final : public Platform {
+class Win32Platform final : public PlatformWithFileCalls {
  public:
   int64_t TickMilliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
 
