@@ -31,8 +31,8 @@ struct JournalBoots {
 // second, and was last seen at its last entry.
 JournalBoots ReadJournalBoots(const std::string& directory);
 
-// The id of the boot the system runs in, as the journal writes it; empty
-// when the system does not tell.
+// The id of the boot the system runs in (the platform's boot identity), as
+// the journal writes it; empty when the system does not tell.
 std::string CurrentBootId();
 
 // True when this system keeps a system journal the user may not read (not
