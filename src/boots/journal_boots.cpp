@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "platform/platform.h"
 
 namespace kestrova {
 namespace {
@@ -305,11 +306,8 @@ JournalBoots ReadJournalBoots(const std::string& directory) {
 }
 
 std::string CurrentBootId() {
-  std::ifstream in("/proc/sys/kernel/random/boot_id");
-  std::string text;
-  std::getline(in, text);
   std::string id;
-  for (char c : text) {
+  for (char c : CurrentPlatform().BootIdentity()) {
     if (c != '-') id += c;
   }
   return IsBootId(id) ? id : std::string();

@@ -40,8 +40,8 @@ struct JournalBoots {
 // journal is complete enough to tell a crash (see the rule in the source).
 JournalBoots ReadJournalBoots(const std::string& directory);
 
-// The id of the boot the system runs in, as the journal writes it; empty
-// when the system does not tell.
+// The id of the boot the system runs in (the platform's boot identity), as
+// the journal writes it; empty when the system does not tell.
 std::string CurrentBootId();
 
 // True when this system keeps a system journal the user may not read (not

@@ -11,19 +11,12 @@
 
 #include "files/file_system.h"
 #include "files/file_text.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "version.h"
 
 namespace kestrova {
 namespace {
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-#else
-constexpr char kSeparator = '/';
-bool IsSeparator(char c) { return c == '/'; }
-#endif
 
 // True when both files are in `folder` and each can be written: a user who
 // keeps them in a program folder that takes no new files still has them used.
@@ -84,8 +77,8 @@ std::mutex g_mutex;
 }  // namespace
 
 std::string WithTrailingSeparator(std::string folder) {
-  if (folder.empty()) return {'.', kSeparator};  // the current folder, never the root
-  if (!IsSeparator(folder.back())) folder += kSeparator;
+  if (folder.empty()) return {'.', kPathSeparator};  // the current folder, never the root
+  if (!IsPathSeparator(folder.back())) folder += kPathSeparator;
   return folder;
 }
 

@@ -1,26 +1,19 @@
-// The few questions the core asks of the file system, answered by the
-// system's own calls: the Windows program then carries none of the C++
-// library's stream and path machinery, which would be most of its size.
-// Paths are narrow strings, on Windows in the ANSI code page; there every
-// call takes them through the same wide long-path form as the platform's
-// writers, so a path of any length is read where it was written.
+// The few questions the core asks of the file system, put to the current
+// platform: the Windows program then carries none of the C++ library's
+// stream and path machinery, which would be most of its size. Paths are
+// narrow strings, on Windows in the ANSI code page.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace kestrova {
 
-// What a path names, links followed.
-enum class PathType {
-  kMissing,  // nothing, or a part of the path on the way is not a folder
-  kFile,     // a regular file
-  kFolder,
-  kOther,    // a device, a pipe, a socket
-  kUnknown,  // it could not be examined (no permission, a name the system refuses)
-};
-
+// What a path names, links followed; kMissing for an empty one.
 PathType TypeOfPath(const std::string& path);
 
 inline bool IsRegularFile(const std::string& path) { return TypeOfPath(path) == PathType::kFile; }
@@ -72,7 +65,7 @@ class InputFile {
   bool failed() const { return failed_; }
 
  private:
-  intptr_t file_;  // a handle on Windows, a descriptor elsewhere; -1 when not open
+  std::unique_ptr<ReadableFile> file_;  // null when not open
   bool failed_ = false;
 };
 

@@ -82,16 +82,4 @@ std::string_view TakeLine(std::string_view& text, LineEnds ends) {
   return line;
 }
 
-void ForEachLine(std::string_view text,
-                 const std::function<bool(std::string_view line, size_t offset)>& line) {
-  std::string_view rest = text.substr(ByteOrderMarkLength(text));
-  while (!rest.empty()) {
-    const size_t offset = text.size() - rest.size();
-    const std::string_view current = TakeLine(rest, LineEnds::kDropped);
-    if (current.find_first_not_of(" \t") != std::string_view::npos && !line(current, offset)) {
-      return;
-    }
-  }
-}
-
 }  // namespace kestrova

@@ -37,10 +37,4 @@ enum class LineEnds { kDropped, kKept };
 // a line that ended is one shorter than `text` was, at least.
 std::string_view TakeLine(std::string_view& text, LineEnds ends);
 
-// Calls `line` with each line of `text` that holds more than blanks, without
-// its line end (CR LF, a lone CR or a lone LF), after any byte-order mark,
-// together with the offset where it begins. Stops early when `line` returns false.
-void ForEachLine(std::string_view text,
-                 const std::function<bool(std::string_view line, size_t offset)>& line);
-
 }  // namespace kestrova

@@ -539,17 +539,6 @@ void subWriteLog() {
 
 void ForgetOwnLogRecord() { Own().reset(); }
 
-DateTime LastLoggedStart() {
-  try {
-    LogEnds ends;
-    if (!ReadLogEnds(LogPath(), ends) || !ends.exists) return 0;
-    if (ends.size == ByteOrderMarkLength(ends.end)) return Now();
-    return LastRecordStart(ends.end).value_or(0);
-  } catch (...) {
-    return 0;
-  }
-}
-
 int64_t ViewLog() {
   try {
     return CurrentPlatform().StartTextViewer(LogPath());

@@ -106,8 +106,4 @@ std::optional<LogRepair> FindRepair(std::string_view log, uint64_t log_offset,
 // The log with FindRepair's repair made; every other byte stays.
 std::string RepairedLog(std::string_view log, std::string_view remembered);
 
-// Start field of the session log's last record; the present time when the
-// log is empty; 0 (1899-12-30) when it is missing or cannot be read.
-DateTime LastLoggedStart();
-
 }  // namespace kestrova

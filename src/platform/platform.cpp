@@ -8,7 +8,7 @@ namespace {
 Platform* g_override = nullptr;
 bool g_read_only = false;
 
-// A platform whose writes of files fail, writing nothing.
+// A platform whose writes and removals of files fail, changing nothing.
 class ReadOnlyPlatform final : public PlatformWrapper {
  public:
   explicit ReadOnlyPlatform(Platform& target) : PlatformWrapper(target) {}
@@ -16,6 +16,7 @@ class ReadOnlyPlatform final : public PlatformWrapper {
   bool ReplaceFile(const std::string&, std::string_view) override { return false; }
   bool OverwriteFileAt(const std::string&, uint64_t, std::string_view) override { return false; }
   bool WriteFileTail(const std::string&, uint64_t, std::string_view) override { return false; }
+  bool RemoveFile(const std::string&) override { return false; }
 };
 
 }  // namespace

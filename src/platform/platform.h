@@ -2,7 +2,10 @@
 // never call the operating system directly and tests can replace any of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +29,31 @@ enum class ClaimResult {
   kClaimed,      // this process holds it
   kRunning,      // another copy holds it: this one ends
   kCannotTrust,  // this process holds its user's claim but may not write the files
+};
+
+// What a path names, links followed.
+enum class PathType {
+  kMissing,  // nothing, or a part of the path on the way is not a folder
+  kFile,     // a regular file
+  kFolder,
+  kOther,    // a device, a pipe, a socket
+  kUnknown,  // it could not be examined (no permission, a name the system refuses)
+};
+
+// A file open for reading, in binary, closed when this goes.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+
+  // The file's size now; nullopt when it cannot be told.
+  virtual std::optional<uint64_t> Size() = 0;
+
+  // Moves the read position to `offset`; false when it cannot.
+  virtual bool Seek(uint64_t offset) = 0;
+
+  // Reads up to `size` bytes from the read position into `data`: how many,
+  // 0 at the end; nullopt when the read failed.
+  virtual std::optional<size_t> Read(char* data, size_t size) = 0;
 };
 
 class Platform {
@@ -94,6 +122,31 @@ class Platform {
   // False when the path does not exist or cannot be examined.
   virtual bool IsNormalFile(const std::string& path) = 0;
 
+  // What the non-empty `path` names, links followed.
+  virtual PathType TypeOfPath(const std::string& path) = 0;
+
+  // Makes the one folder `path`, whose parent is there; where the system
+  // has owners, private to the user (0700): the folders made are the user's
+  // own data folders, which no one else should read or lock. False when it
+  // was not made.
+  virtual bool MakeFolder(const std::string& path) = 0;
+
+  // Whether a new file can be created in the existing `folder` (ending in
+  // the separator), found out by creating one that leaves nothing behind:
+  // the permission bits do not tell (an administrator, a read-only mount,
+  // access lists).
+  virtual bool CanCreateFileIn(const std::string& folder) = 0;
+
+  // Whether the existing file can be opened for reading and writing; nothing
+  // is created or truncated, and nothing (a pipe) holds the check.
+  virtual bool CanOpenForUpdate(const std::string& path) = 0;
+
+  // Removes the file; false when it could not be removed.
+  virtual bool RemoveFile(const std::string& path) = 0;
+
+  // The file opened for reading; null when it cannot be opened.
+  virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
+
   // Starts the system's text viewer on `path`, passed as one argument with
   // no shell in between. Returns the started process's id, or 0 on failure.
   virtual int64_t StartTextViewer(const std::string& path) = 0;
@@ -159,6 +212,16 @@ class PlatformWrapper : public Platform {
     return target_.WriteFileTail(path, offset, bytes);
   }
   bool IsNormalFile(const std::string& path) override { return target_.IsNormalFile(path); }
+  PathType TypeOfPath(const std::string& path) override { return target_.TypeOfPath(path); }
+  bool MakeFolder(const std::string& path) override { return target_.MakeFolder(path); }
+  bool CanCreateFileIn(const std::string& folder) override {
+    return target_.CanCreateFileIn(folder);
+  }
+  bool CanOpenForUpdate(const std::string& path) override { return target_.CanOpenForUpdate(path); }
+  bool RemoveFile(const std::string& path) override { return target_.RemoveFile(path); }
+  std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
+    return target_.OpenForReading(path);
+  }
   int64_t StartTextViewer(const std::string& path) override {
     return target_.StartTextViewer(path);
   }
@@ -174,8 +237,8 @@ class PlatformWrapper : public Platform {
 };
 
 // From now on the program's files are only read: the current platform's
-// ReplaceFile, OverwriteFileAt and WriteFileTail fail, writing nothing, and no file of
-// ours is removed. For a copy that cannot trust its claim.
+// ReplaceFile, OverwriteFileAt, WriteFileTail and RemoveFile fail, writing
+// and removing nothing. For a copy that cannot trust its claim.
 void StopWritingFiles();
 bool FilesAreReadOnly();
 void ResumeWritingFilesForTesting();

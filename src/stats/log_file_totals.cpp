@@ -106,11 +106,4 @@ std::vector<DayUptime> LogFileDays(int days) {
   return per_day.Days();
 }
 
-std::string AverageUpTimeText() {
-  PeriodTotals totals;
-  subScanLog(totals);
-  if (totals.all_count <= 0) return "--";
-  return DurationText(totals.all_total / totals.all_count);
-}
-
 }  // namespace kestrova

@@ -20,9 +20,6 @@ void subScanLog(PeriodTotals& totals);
 // that shows both.
 std::vector<DayUptime> ScanLogWithDays(PeriodTotals& totals, int days);
 
-// Average uptime of all logged sessions as duration text, or "--".
-std::string AverageUpTimeText();
-
 // Reads the log file at `path` a part at a time into `scan` and `per_day`
 // (either may be null). A read that fails on the way leaves its cut line
 // unread; what was read before stands.

@@ -161,8 +161,9 @@ TEST_F(JournalBootsTest, EachBootsAwakeAndAsleepTimesSleepsKernelAndEnd) {
 }
 
 TEST_F(JournalBootsTest, TheBootTheSystemRunsInIsLeftOutEvenWhenItIsNotTheNewest) {
-  const std::string current = CurrentBootId();
-  if (current.empty()) GTEST_SKIP() << "the system gives no boot id";
+  // The system names it with dashes, which the journal leaves out.
+  platform_.boot_identity = "01234567-89ab-cdef-0123-456789abcdef";
+  const std::string current = kIdA;
   Write({
       {current, kMarch1Us, {{kSecondUs}, {kHourUs}}},
       {kIdB, kMarch5Us, {{kSecondUs}, {2 * kHourUs}}},

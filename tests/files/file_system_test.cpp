@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,18 +24,14 @@
 #endif
 
 #include "files/file_text.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
+#include "support/fake_platform.h"
 #include "support/narrow_text.h"
 #include "support/temp_folder.h"
 
 namespace kestrova {
 namespace {
-
-#ifdef _WIN32
-constexpr char kSeparator[] = "\\";
-#else
-constexpr char kSeparator[] = "/";
-#endif
 
 bool RemoveEmptyFolder(const std::string& folder) {
 #ifdef _WIN32
@@ -57,11 +58,11 @@ TEST_F(FileSystemTest, TellsWhatAPathNames) {
       {PathOf("file.log"), PathType::kFile},
       {PathOf("folder"), PathType::kFolder},
       // As the folders come from the platform: ending in the separator.
-      {PathOf("folder") + kSeparator, PathType::kFolder},
+      {PathOf("folder") + kPathSeparator, PathType::kFolder},
       {folder_.folder(), PathType::kFolder},
       {PathOf("none.log"), PathType::kMissing},
       // A file where a folder should be: nothing can be there.
-      {PathOf("file.log") + kSeparator + "x.log", PathType::kMissing},
+      {PathOf("file.log") + kPathSeparator + "x.log", PathType::kMissing},
       {"", PathType::kMissing},
   };
   for (const auto& c : cases) {
@@ -80,7 +81,8 @@ TEST_F(FileSystemTest, TellsWhatAPathNames) {
 }
 
 TEST_F(FileSystemTest, CreateFoldersMakesEachMissingFolderInTurn) {
-  const std::string deep = PathOf("a") + kSeparator + "b" + kSeparator + "c" + kSeparator;
+  const std::string deep =
+      PathOf("a") + kPathSeparator + "b" + kPathSeparator + "c" + kPathSeparator;
   EXPECT_TRUE(CreateFolders(deep));
   EXPECT_TRUE(std::filesystem::is_directory(deep));
   EXPECT_TRUE(CreateFolders(deep));  // already there
@@ -88,7 +90,7 @@ TEST_F(FileSystemTest, CreateFoldersMakesEachMissingFolderInTurn) {
 
   // A file on the way: nothing can be made beneath it, and it stays a file.
   WriteBytes(PathOf("file"), "x");
-  EXPECT_FALSE(CreateFolders(PathOf("file") + kSeparator + "d" + kSeparator));
+  EXPECT_FALSE(CreateFolders(PathOf("file") + kPathSeparator + "d" + kPathSeparator));
   EXPECT_EQ(ReadBytes(PathOf("file")), "x");
   EXPECT_FALSE(CreateFolders(""));
 }
@@ -101,8 +103,8 @@ TEST_F(FileSystemTest, NarrowNamesMeanWhatThePlatformsFileCallsTakeThemFor) {
   const struct {
     std::string folder, name;
   } cases[] = {
-      {PathOf(cafe) + kSeparator + cafe + kSeparator, cafe},
-      {PathOf(long_name) + kSeparator + long_name + kSeparator + long_name + kSeparator,
+      {PathOf(cafe) + kPathSeparator + cafe + kPathSeparator, cafe},
+      {PathOf(long_name) + kPathSeparator + long_name + kPathSeparator + long_name + kPathSeparator,
        "Kestrova"},
   };
   for (const auto& c : cases) {
@@ -133,7 +135,7 @@ TEST_F(FileSystemTest, NarrowNamesMeanWhatThePlatformsFileCallsTakeThemFor) {
     // Nothing else was left: each folder on the way goes, as only an empty
     // one can. (The C++ library's own calls do not reach a long path.)
     for (std::string folder = c.folder; folder.size() > folder_.folder().size();
-         folder.erase(folder.find_last_of(kSeparator, folder.size() - 2) + 1)) {
+         folder.erase(folder.find_last_of(kPathSeparator, folder.size() - 2) + 1)) {
       EXPECT_TRUE(RemoveEmptyFolder(folder)) << folder;
     }
   }
@@ -165,9 +167,9 @@ TEST_F(FileSystemTest, TheCheckForANewFileLeavesNothingBehind) {
   }
   EXPECT_EQ(entries, 1u);
   // No folder there, or a file in its place.
-  EXPECT_FALSE(CanCreateFileIn(PathOf("none") + kSeparator));
-  EXPECT_FALSE(CanCreateFileIn(PathOf("kept.ini") + kSeparator));
-  EXPECT_FALSE(CanCreateFileIn(PathOf("kept.ini") + kSeparator + "sub" + kSeparator));
+  EXPECT_FALSE(CanCreateFileIn(PathOf("none") + kPathSeparator));
+  EXPECT_FALSE(CanCreateFileIn(PathOf("kept.ini") + kPathSeparator));
+  EXPECT_FALSE(CanCreateFileIn(PathOf("kept.ini") + kPathSeparator + "sub" + kPathSeparator));
 }
 
 TEST_F(FileSystemTest, InputFileReadsAtAnOffsetAndToTheEnd) {
@@ -188,6 +190,70 @@ TEST_F(FileSystemTest, InputFileReadsAtAnOffsetAndToTheEnd) {
   EXPECT_FALSE(missing.is_open());
   EXPECT_EQ(missing.Size(), std::nullopt);
   EXPECT_FALSE(missing.ReadAt(0, bytes));
+}
+
+// A file the system hands over a few bytes at a time, as a pipe, a network
+// share or an interrupted read may, and whose reads can fail from a point on.
+class DribblingFile final : public ReadableFile {
+ public:
+  DribblingFile(std::string_view bytes, size_t fails_at) : bytes_(bytes), fails_at_(fails_at) {}
+  std::optional<uint64_t> Size() override { return bytes_.size(); }
+  bool Seek(uint64_t offset) override {
+    at_ = static_cast<size_t>(std::min<uint64_t>(offset, bytes_.size()));
+    return true;
+  }
+  std::optional<size_t> Read(char* data, size_t size) override {
+    if (at_ >= fails_at_) return std::nullopt;
+    const size_t count = std::min({size, size_t{3}, bytes_.size() - at_});
+    bytes_.copy(data, count, at_);
+    at_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  size_t fails_at_;
+  size_t at_ = 0;
+};
+
+// Every file is "log": ten bytes, the reads failing from `fails_at` on.
+class DribblingPlatform : public FakePlatform {
+ public:
+  PathType TypeOfPath(const std::string&) override { return PathType::kFile; }
+  std::unique_ptr<ReadableFile> OpenForReading(const std::string&) override {
+    return std::make_unique<DribblingFile>("0123456789", fails_at);
+  }
+  size_t fails_at = std::string::npos;
+};
+
+TEST(FileLayerTest, ShortReadsAddUpAndAFailedReadIsToldApart) {
+  DribblingPlatform platform;
+  SetPlatformForTesting(&platform);
+  const std::string path = "log";
+
+  std::string text;
+  EXPECT_EQ(ReadWholeFile(path, text), FileRead::kRead);
+  EXPECT_EQ(text, "0123456789");
+  std::string middle(6, '\0');
+  EXPECT_TRUE(InputFile(path).ReadAt(2, middle));
+  EXPECT_EQ(middle, "234567");
+  std::vector<std::string> parts;
+  const auto keep = [&](std::string_view part) {
+    parts.emplace_back(part);
+    return true;
+  };
+  EXPECT_EQ(ReadFileInParts(path, 4, keep), FileRead::kRead);
+  EXPECT_EQ(parts, (std::vector<std::string>{"012", "345", "678", "9"}));
+
+  // A read that fails on the way is no end of the file.
+  platform.fails_at = 5;
+  EXPECT_EQ(ReadWholeFile(path, text), FileRead::kFailed);
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(InputFile(path).ReadAt(2, middle));
+  parts.clear();
+  EXPECT_EQ(ReadFileInParts(path, 4, keep), FileRead::kFailed);
+  EXPECT_EQ(parts, (std::vector<std::string>{"012", "345"}));
+  SetPlatformForTesting(nullptr);
 }
 
 TEST_F(FileSystemTest, InputFileReachesPastFourGigabytes) {

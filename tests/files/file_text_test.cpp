@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -46,22 +45,6 @@ TEST(TakeLineTest, LeavesWhatFollowsTheLineEnd) {
   // A line without an end takes the rest: nothing is left.
   EXPECT_EQ(TakeLine(text, LineEnds::kKept), "two");
   EXPECT_TRUE(text.empty());
-}
-
-TEST(ForEachLineTest, SkipsTheMarkAndBlankLinesAndGivesEachLinesOffset) {
-  std::vector<std::pair<std::string, size_t>> seen;
-  ForEachLine(
-      "\xEF\xBB\xBF"
-      "a\r\n \t\r\nbc\rd",
-      [&](std::string_view line, size_t offset) {
-        seen.emplace_back(line, offset);
-        return true;
-      });
-  const std::vector<std::pair<std::string, size_t>> expected = {{"a", 3}, {"bc", 10}, {"d", 13}};
-  EXPECT_EQ(seen, expected);
-  int calls = 0;
-  ForEachLine("a\nb\nc", [&](std::string_view, size_t) { return ++calls < 2; });
-  EXPECT_EQ(calls, 2);  // stopped when asked
 }
 
 }  // namespace

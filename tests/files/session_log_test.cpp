@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -238,16 +239,14 @@ TEST_F(SessionLogTest, AStaleTemporaryFileDoesNotStopTheNextWrite) {
                        "#2024-03-10 09:00:00#,#2024-03-10 12:00:00#,\"00:03:00:00\"\r\n");
 }
 
-TEST_F(SessionLogTest, LastLoggedStartReadsTheLastLine) {
-  const DateTime now = ToDateTime({2024, 3, 10, 12, 0, 0});
+TEST(LogTextTest, LastRecordStartReadsTheLastLine) {
   const struct {
     const char* name;
-    const char* log;  // nullptr: no log file
-    DateTime expected;
+    std::string_view log;
+    std::optional<DateTime> expected;
   } cases[] = {
-      {"no log", nullptr, 0},
-      {"empty log", "", now},
-      {"59-byte records", kEarlier.data(), ToDateTime({2023, 11, 1, 7, 0, 0})},
+      {"empty log", "", std::nullopt},
+      {"59-byte records", kEarlier, ToDateTime({2023, 11, 1, 7, 0, 0})},
       {"50-byte last record",
        "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r\n"
        "#2024-03-10 09:00:00#,#2024-03-11#,\"00:15:00:00\"\r\n",
@@ -261,21 +260,18 @@ TEST_F(SessionLogTest, LastLoggedStartReadsTheLastLine) {
       {"a byte-order mark before the only record",
        "\xEF\xBB\xBF#2024-03-10 09:00:00#,#2024-03-10 10:00:00#,\"00:01:00:00\"\r\n",
        ToDateTime({2024, 3, 10, 9, 0, 0})},
-      {"only a byte-order mark", "\xEF\xBB\xBF", now},
+      {"only a byte-order mark", "\xEF\xBB\xBF", std::nullopt},
       // A line that is not a whole record is not this boot's to rewrite.
-      {"short log", "#2024-03-10 09:00:00#", 0},
-      {"last line cut short", "#2024-03-01#\r\n#2024-03-02#,x\r\n\r\n  ", 0},
+      {"short log", "#2024-03-10 09:00:00#", std::nullopt},
+      {"last line cut short", "#2024-03-01#\r\n#2024-03-02#,x\r\n\r\n  ", std::nullopt},
       {"damaged last line",
-       "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r\n12:00\r\n", 0},
-      {"impossible date", "#2024-02-30 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r\n", 0},
-      {"only line ends", "\r\n\r\n", 0},
+       "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r\n12:00\r\n", std::nullopt},
+      {"impossible date", "#2024-02-30 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r\n",
+       std::nullopt},
+      {"only line ends", "\r\n\r\n", std::nullopt},
   };
-  platform_.now = ToCivilTime(now);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove(log_path_);
-    if (c.log) WriteBytes(log_path_, c.log);
-    EXPECT_EQ(LastLoggedStart(), c.expected);
+    EXPECT_EQ(LastRecordStart(c.log), c.expected) << c.name;
   }
 }
 

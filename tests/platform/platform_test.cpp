@@ -23,6 +23,7 @@
 #undef ReplaceFile  // a Windows macro, not our platform's call
 #endif
 
+#include "platform/paths.h"
 #include "support/narrow_text.h"
 #include "support/temp_folder.h"
 #include "version.h"
@@ -31,10 +32,8 @@ namespace kestrova {
 namespace {
 
 #ifdef _WIN32
-constexpr char kSeparator = '\\';
 constexpr char kTestProgram[] = "core_tests.exe";
 #else
-constexpr char kSeparator = '/';
 constexpr char kTestProgram[] = "core_tests";
 #endif
 
@@ -50,7 +49,7 @@ std::string ReadWhole(const std::string& path) {
 class PlatformFileTest : public testing::Test {
  protected:
   std::string PathOf(const std::string& name) const {
-    return folder_.path().string() + kSeparator + name;
+    return folder_.path().string() + kPathSeparator + name;
   }
   size_t FileCount() const {
     return static_cast<size_t>(
@@ -63,8 +62,8 @@ class PlatformFileTest : public testing::Test {
 TEST(PlatformTest, ExecutableFolderIsTheAbsoluteFolderOfTheProgram) {
   std::string folder = CurrentPlatform().ExecutableFolder();
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), kSeparator) << folder;
-  EXPECT_FALSE(folder.size() >= 2 && folder[folder.size() - 2] == kSeparator) << folder;
+  EXPECT_EQ(folder.back(), kPathSeparator) << folder;
+  EXPECT_FALSE(folder.size() >= 2 && folder[folder.size() - 2] == kPathSeparator) << folder;
   EXPECT_TRUE(std::filesystem::path(folder).is_absolute()) << folder;
   // Tests run from elsewhere under Wine, which catches the current folder
   // being taken for the program's.
@@ -74,7 +73,7 @@ TEST(PlatformTest, ExecutableFolderIsTheAbsoluteFolderOfTheProgram) {
 TEST(PlatformTest, UserDataFoldersAreThePrograms) {
   const std::vector<std::string> folders = CurrentPlatform().UserDataFolders();
   ASSERT_FALSE(folders.empty());
-  const std::string ending = kSeparator + std::string(kAppTitle) + kSeparator;
+  const std::string ending = kPathSeparator + std::string(kAppTitle) + kPathSeparator;
   for (const std::string& folder : folders) {
     ASSERT_GT(folder.size(), ending.size()) << folder;
     EXPECT_EQ(folder.substr(folder.size() - ending.size()), ending);
@@ -184,7 +183,7 @@ TEST_F(PlatformFileTest, ReplaceFileSwapsWholeContentsAndLeavesNoTemporary) {
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(ReadWhole(path), "");
 
-  EXPECT_FALSE(CurrentPlatform().ReplaceFile(PathOf("no-such-folder") + kSeparator + "x", "x"));
+  EXPECT_FALSE(CurrentPlatform().ReplaceFile(PathOf("no-such-folder") + kPathSeparator + "x", "x"));
   EXPECT_EQ(FileCount(), 1u);
 }
 
@@ -210,6 +209,25 @@ TEST_F(PlatformFileTest, ReplaceFileOverAFileHeldOpenKeepsOneWholeVersion) {
   reader.close();
   EXPECT_EQ(ReadWhole(path), replaced ? "new\r\n" : "old\r\n");
   EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(PlatformFileTest, WhileTheFilesAreOnlyReadNoneIsWrittenOrRemoved) {
+  const std::string path = PathOf("Kestrova.log");
+  ASSERT_TRUE(CurrentPlatform().ReplaceFile(path, "kept\r\n"));
+  StopWritingFiles();
+  Platform& platform = CurrentPlatform();
+  const bool wrote = platform.ReplaceFile(path, "new\r\n") ||
+                     platform.OverwriteFileAt(path, 0, "K") || platform.WriteFileTail(path, 6, "x");
+  const bool removed = platform.RemoveFile(path);
+  // Reading goes on.
+  const bool read = platform.TypeOfPath(path) == PathType::kFile && platform.OpenForReading(path);
+  ResumeWritingFilesForTesting();
+  EXPECT_FALSE(wrote);
+  EXPECT_FALSE(removed);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(ReadWhole(path), "kept\r\n");
+  EXPECT_TRUE(CurrentPlatform().RemoveFile(path));
+  EXPECT_EQ(FileCount(), 0u);
 }
 
 #ifdef _WIN32

@@ -19,6 +19,7 @@
 #include "stats/frmStats.h"
 #include "stats/log_file_totals.h"
 #include "stats/report_days.h"
+#include "stats/scan_batch.h"
 #include "support/fake_platform.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
@@ -516,7 +517,10 @@ TEST_F(FrmStatsTest, APeriodReadCreatesTheWindowFromInside) {
   // The same after the window was destroyed, with a long period kept.
   frmStats::Unload();
   ReportDays = {0, 60};
-  EXPECT_EQ(AverageUpTimeText(), "00:08:00:30");
+  std::string average;
+  ScanBatch::Request(&average,
+                     [&](const PeriodTotals& totals) { average = AverageUpTimeText(totals); });
+  EXPECT_EQ(average, "00:08:00:30");
   EXPECT_EQ(ReportDays, (std::array<int16_t, 2>{7, 60}));
   EXPECT_EQ(frmStats::Get().txtReportDays(1).text(), " 60");
 }

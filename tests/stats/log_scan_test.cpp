@@ -10,6 +10,7 @@
 #include "core/values.h"
 #include "files/session_log.h"
 #include "platform/platform.h"
+#include "stats/scan_batch.h"
 #include "stats/stats.h"
 #include "support/fake_platform.h"
 #include "support/process_state.h"
@@ -90,10 +91,10 @@ class LogScanTest : public ::testing::Test {
 
 TEST_F(LogScanTest, MissingOrEmptyLogGivesZeros) {
   EXPECT_EQ(Scan(), PeriodTotals{});
-  EXPECT_EQ(AverageUpTimeText(), "--");
+  EXPECT_EQ(AverageUpTimeText(Scan()), "--");
   WriteLog("");
   EXPECT_EQ(Scan(), PeriodTotals{});
-  EXPECT_EQ(AverageUpTimeText(), "--");
+  EXPECT_EQ(AverageUpTimeText(Scan()), "--");
   WriteLog("\r\n  \r\n");
   EXPECT_EQ(Scan(), PeriodTotals{});
 }
@@ -273,7 +274,7 @@ TEST_F(LogScanTest, EveryRecordCountsPast16Bits) {
                               .all_count = kRecords,
                               .oldest_age = 10000};  // 10,000.125 days
   EXPECT_EQ(ScanLog(log), expected);
-  EXPECT_EQ(AverageUpTimeText(), DurationText(expected.all_total / kRecords));
+  EXPECT_EQ(AverageUpTimeText(Scan()), DurationText(expected.all_total / kRecords));
   PeriodTotals from_text;
   ScanLogText(
       log, 7, 30, [&] { return now; }, from_text);
@@ -452,10 +453,10 @@ TEST_F(LogScanTest, AStartTooOldForA16BitAgeCostsOnlyItsOwnRecord) {
 TEST_F(LogScanTest, AverageOfAllSessions) {
   WriteLog(Record("#2026-03-07 12:00:00#", "00:00:01:40") +
            Record("#2026-01-07 12:00:00#", "00:00:03:21"));
-  EXPECT_EQ(AverageUpTimeText(), "00:00:02:30");  // 150.5 seconds
+  EXPECT_EQ(AverageUpTimeText(Scan()), "00:00:02:30");  // 150.5 seconds
   WriteLog(Record("#2025-03-07 12:00:00#", "100:00:00:00") +
            Record("#2026-03-07 12:00:00#", "00:00:00:00"));
-  EXPECT_EQ(AverageUpTimeText(), "50:00:00:00");
+  EXPECT_EQ(AverageUpTimeText(Scan()), "50:00:00:00");
 }
 
 TEST_F(LogScanTest, TheScanReadsTheClockAnewForEachComparison) {

@@ -27,6 +27,12 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  // Hands the descriptor over, no longer to be closed here.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now, reporting whether the last writes went well.
   bool Close() {
     const int fd = fd_;
@@ -174,6 +180,20 @@ std::string TemporaryName(const std::string& target) {
   return target + suffix;
 }
 
+// The file `path` (its link's target) opened to be written in place, when
+// it is a regular file of at least `least_size` bytes, its state in
+// `status`; -1 otherwise.
+int OpenToWriteInPlace(const std::string& path, uint64_t least_size, struct stat& status) {
+  const std::string target = FinalTarget(path);
+  if (target.empty()) return -1;
+  Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<uint64_t>(status.st_size) < least_size) {
+    return -1;
+  }
+  return file.Release();
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -234,14 +254,9 @@ bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
 }
 
 bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view bytes) {
-  const std::string target = FinalTarget(path);
-  if (target.empty()) return false;
-  Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      static_cast<uint64_t>(status.st_size) < offset + bytes.size()) {
-    return false;
-  }
+  Descriptor file(OpenToWriteInPlace(path, offset + bytes.size(), status));
+  if (file.get() < 0) return false;
   // The cached file may sit in large pages of memory, each written back
   // whole once touched; dropped first, the write dirties one small page,
   // read back for it. That page then stays cached: dropped again before
@@ -268,14 +283,9 @@ bool OverwriteFileAt(const std::string& path, uint64_t offset, std::string_view 
 }
 
 bool WriteFileTail(const std::string& path, uint64_t offset, std::string_view bytes) {
-  const std::string target = FinalTarget(path);
-  if (target.empty()) return false;
-  Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      static_cast<uint64_t>(status.st_size) < offset) {
-    return false;
-  }
+  Descriptor file(OpenToWriteInPlace(path, offset, status));
+  if (file.get() < 0) return false;
   const uint64_t old_size = static_cast<uint64_t>(status.st_size);
   const uint64_t end = offset + bytes.size();
   // Only the room past the old end: a hole before it stays a hole.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_claim.h"
 #include "platform/posix/posix_files.h"
@@ -78,18 +80,6 @@ pid_t Spawn(const char* program, const std::string& argument) {
   return pid;
 }
 
-// Creates `path` and the folders above it that are missing; new ones are
-// private, as the desktop's base folders should be.
-bool MakeFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string prefix = path.substr(0, slash);
-    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) break;
-  }
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // `path` as one argument of a desktop entry's Exec key: quoted when it holds
 // a blank or another character the entry's command-line rules reserve, with
 // '%' doubled (a field code otherwise), then escaped as the entry's string
@@ -132,7 +122,7 @@ std::string DesktopExecArgument(const std::string& path) {
   return value;
 }
 
-class PosixPlatform final : public Platform {
+class PosixPlatform final : public PlatformWithFileCalls {
  public:
   int64_t TickMilliseconds() override {
     timespec ts{};
@@ -213,8 +203,7 @@ class PosixPlatform final : public Platform {
   }
 
   bool IsNormalFile(const std::string& path) override {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    return file_calls::TypeOfPath(path) == PathType::kFile;
   }
 
   int64_t StartTextViewer(const std::string& path) override { return Spawn("xdg-open", path); }
@@ -248,7 +237,7 @@ class PosixPlatform final : public Platform {
     contents += "Comment=Shows how long the computer has been up\n";
     contents += "Exec=" + DesktopExecArgument(executable_path) + "\n";
     contents += "Icon=kestrova\nTerminal=false\n";
-    return MakeFolders(folder) && ReplaceFile(entry, contents);
+    return CreateFolders(*this, folder) && ReplaceFile(entry, contents);
   }
 
  private:

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/ansi_text.h"
+#include "platform/win32/win32_paths.h"
+
 namespace kestrova::win32 {
 namespace {
 
@@ -12,17 +15,6 @@ std::wstring Hex4(WORD value) {
   constexpr wchar_t kDigits[] = L"0123456789abcdef";
   std::wstring text(4, L'0');
   for (int place = 3; place >= 0; --place, value >>= 4) text[place] = kDigits[value & 0xF];
-  return text;
-}
-
-// In the ANSI code page, as the model holds its texts.
-std::string Narrow(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
   return text;
 }
 
@@ -72,16 +64,8 @@ std::optional<VersionInfo> ReadVersionResource(const std::wstring& path) {
 }
 
 std::optional<VersionInfo> ReadVersionResource() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return std::nullopt;
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  const std::wstring path = ExecutablePath();
+  if (path.empty()) return std::nullopt;
   return ReadVersionResource(path);
 }
 

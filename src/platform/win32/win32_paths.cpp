@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/ansi_text.h"
+
 namespace kestrova::win32 {
 namespace {
 
@@ -25,15 +27,6 @@ std::wstring FullPath(const std::wstring& path) {
 
 }  // namespace
 
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
 std::wstring FilePath(std::string_view path) {
   std::wstring wide = Widen(path);
   if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) return wide;
@@ -44,6 +37,20 @@ std::wstring FilePath(std::string_view path) {
   // backslashes and no "." or ".." (GetFullPathName has seen to that).
   if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
+}
+
+std::wstring ExecutablePath() {
+  // The path may exceed MAX_PATH; grow until it fits.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 }  // namespace kestrova::win32

@@ -8,12 +8,13 @@
 
 namespace kestrova::win32 {
 
-// `text` from the ANSI code page.
-std::wstring Widen(std::string_view text);
-
 // `path` as the wide file calls take it: as it is while it is short; made
 // absolute and given the \\?\ form (\\?\UNC\ for a share) when it is too
 // long for the classic calls, which then take it at any length.
 std::wstring FilePath(std::string_view path);
+
+// The running executable's full path, however long; empty when the system
+// does not tell.
+std::wstring ExecutablePath();
 
 }  // namespace kestrova::win32

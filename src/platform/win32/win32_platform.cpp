@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
+#include "platform/win32/ansi_text.h"
 #include "platform/win32/other_start.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_paths.h"
@@ -35,23 +37,8 @@ namespace {
 // captions are ANSI text; the wide calls get them converted, and the file
 // calls get paths in the form the file layer uses.
 using win32::FilePath;
+using win32::Narrow;
 using win32::Widen;
-
-// `lossless`, when given, tells whether every character had an ANSI form.
-std::string Narrow(std::wstring_view wide, bool* lossless = nullptr) {
-  if (lossless) *lossless = true;
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<size_t>(length), '\0');
-  // With UTF-8 as the code page every character has a form, and the call
-  // fails if asked whether a default one was used.
-  BOOL used_default = FALSE;
-  BOOL* ask = lossless && GetACP() != CP_UTF8 ? &used_default : nullptr;
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, ask);
-  if (lossless) *lossless = !used_default;
-  return text;
-}
 
 // A folder as ANSI text. A name with characters the code page lacks would
 // come out with "?" in it and name nothing, so such a folder is given by its
@@ -122,7 +109,7 @@ std::wstring FolderKey(const std::wstring& folder) {
   return text;
 }
 
-class Win32Platform final : public Platform {
+class Win32Platform final : public PlatformWithFileCalls {
  public:
   int64_t TickMilliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
 
@@ -184,17 +171,7 @@ class Win32Platform final : public Platform {
   }
 
   std::string ExecutableFolder() override {
-    // The path may exceed MAX_PATH; grow until it fits.
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-      DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-      if (length == 0) return ".\\";
-      if (length < path.size()) {
-        path.resize(length);
-        break;
-      }
-      path.resize(path.size() * 2);
-    }
+    const std::wstring path = win32::ExecutablePath();
     // Keeping the separator keeps a drive root like D:\ to one backslash.
     size_t separator = path.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return ".\\";
@@ -317,15 +294,9 @@ class Win32Platform final : public Platform {
     const std::wstring name = Widen(kAppTitle);
     LSTATUS status;
     if (on) {
-      std::wstring path(MAX_PATH, L'\0');
-      DWORD length = 0;
-      while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
-             path.size()) {
-        path.resize(path.size() * 2);
-      }
-      path.resize(length);
+      const std::wstring path = win32::ExecutablePath();
       const std::wstring command = L"\"" + path + L"\"";
-      status = length == 0
+      status = path.empty()
                    ? ERROR_INVALID_DATA
                    : RegSetValueExW(run, name.c_str(), 0, REG_SZ,
                                     reinterpret_cast<const BYTE*>(command.c_str()),
