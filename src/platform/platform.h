@@ -122,6 +122,20 @@ class Platform {
   // or no longer; the entry names the executable's full path. False when the
   // entry could not be written or removed.
   virtual bool SetStartWithDesktop(bool on) = 0;
+
+  // Milliseconds since the system started, suspend and hibernation left
+  // out: TickMilliseconds() less this is the time the boot spent asleep.
+  // Where the system cannot tell, the tick count (no sleep known).
+  virtual int64_t AwakeMilliseconds() { return TickMilliseconds(); }
+
+  // The running kernel's release (Linux) or the system's version and build
+  // (Windows), as the system names it; empty when it cannot be told.
+  virtual std::string KernelRelease() { return {}; }
+
+  // True when the system as a whole is going down (a shut-down or restart
+  // someone asked for), not merely this program or the user's session.
+  // Asked once, as the program ends on a signal.
+  virtual bool SystemIsShuttingDown() { return false; }
 };
 
 // The platform in use: the real one for this system unless a test set another.
@@ -168,6 +182,9 @@ class PlatformWrapper : public Platform {
   }
   bool AskRunningCopyToShow() override { return target_.AskRunningCopyToShow(); }
   bool SetStartWithDesktop(bool on) override { return target_.SetStartWithDesktop(on); }
+  int64_t AwakeMilliseconds() override { return target_.AwakeMilliseconds(); }
+  std::string KernelRelease() override { return target_.KernelRelease(); }
+  bool SystemIsShuttingDown() override { return target_.SystemIsShuttingDown(); }
 
  protected:
   Platform& target_;
