@@ -13,6 +13,7 @@ inline void ResetProcessStateForTesting() {
   StartTracker = {};
   ReportDays = {0, 0};
   ForgetOwnLogRecord();
+  ForgetOwnBootInfoLine();
   ForgetLiveBootForTesting();
 }
 
