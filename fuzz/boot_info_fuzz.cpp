@@ -31,7 +31,8 @@ bool WriteScratch(std::string_view bytes) {
   static const int fd = std::stoi(ScratchPath().substr(ScratchPath().rfind('/') + 1));
   if (ftruncate(fd, 0) != 0) return false;
   for (size_t at = 0; at < bytes.size();) {
-    const ssize_t written = pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+    const ssize_t written =
+        pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
     if (written <= 0) return false;
     at += static_cast<size_t>(written);
   }
