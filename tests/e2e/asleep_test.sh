@@ -3,8 +3,9 @@
 # The display's uptime goes on counting the time asleep; --boots --json
 # then shows the boot's awake and asleep time and its one sleep, and how it
 # ended: running after a plain kill, clean after a kill while the service
-# manager shuts the system down. A second process of the boot takes over
-# the first one's count instead of counting the sleep again.
+# manager restarts the system (the restart kept as the reason). A second
+# process of the boot takes over the first one's count instead of counting
+# the sleep again.
 source "$(dirname "$0")/lib.sh"
 
 shim=${KESTROVA_BOOT_CLOCK_SHIM:-}
@@ -16,8 +17,10 @@ start_x
 
 # The service manager's answer, whatever this machine runs.
 mkdir -p "$work/bin"
+# Its state, and the jobs it has queued.
 manager_says() {
-  printf '#!/bin/sh\n[ "$1" = is-system-running ] && echo %s\n' "$1" >"$work/bin/systemctl"
+  printf '#!/bin/sh\ncase "$1" in\n  is-system-running) echo %s ;;\n  list-jobs) echo "%s" ;;\nesac\n' \
+    "$1" "${2:-}" >"$work/bin/systemctl"
   chmod +x "$work/bin/systemctl"
 }
 
@@ -94,9 +97,12 @@ record=$(cat "$log")
 
 # A second process in the same boot, which has slept all along by then,
 # ended while the system shuts down.
-manager_says stopping
+manager_says stopping "1385 reboot.target start running"
 run_and_sleep
 check_boots clean $((before + 1))
+# The reason the system gave is kept beside the log.
+grep -q ',reboot,' "$folder/Kestrova.bootinfo" ||
+  fail "the restart is not named: $(cat "$folder/Kestrova.bootinfo")"
 # The log keeps its three fields, one line for the boot.
 [ "$(wc -l <"$log")" -eq 1 ] || fail "the log has $(wc -l <"$log") lines: $(cat "$log")"
 [[ "$(cat "$log")" =~ ^#[^#]+#,#[^#]+#,\"[0-9:]+\"$'\r'$ ]] || fail "the log's record: $(cat "$log")"
