@@ -11,16 +11,20 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "clock/awake_clock.h"
 #include "gui/fltk/fltk_backend.h"
 #include "gui/fltk/x11/atom_cache.h"
 #include "gui/fltk/x11/wm_hints.h"
 #include "gui/gui.h"
+#include "platform/platform.h"
 #include "platform/posix/posix_other_start.h"
 #include "stats/scan_batch.h"
 #include "ui/Utilities.h"
@@ -36,14 +40,22 @@ int g_signal_pipe[2] = {-1, -1};
 
 // A signal may come at any point; all the handler may safely do is wake the
 // event loop, which then runs the exit routine between two events.
-void OnSignal(int) {
-  const char byte = 1;
+void OnSignal(int signal_number) {
+  const char byte = static_cast<char>(signal_number);
   [[maybe_unused]] ssize_t written = write(g_signal_pipe[1], &byte, 1);
 }
 
 void OnSignalPipe(FL_SOCKET fd, void*) {
   char bytes[16];
-  [[maybe_unused]] ssize_t read_count = read(fd, bytes, sizeof bytes);
+  const ssize_t read_count = read(fd, bytes, sizeof bytes);
+  const std::string_view signals(bytes, static_cast<size_t>(std::max<ssize_t>(read_count, 0)));
+  // SIGTERM is how the system's shut-down ends the session, but also a
+  // plain kill: only a system going down ends the boot as asked.
+  const bool terminated = signals.find(static_cast<char>(SIGTERM)) != std::string_view::npos;
+  kestrova::Platform& platform = kestrova::CurrentPlatform();
+  if (terminated && platform.SystemIsShuttingDown()) {
+    kestrova::NoteBootEnding(kestrova::BootEnd::kClean, platform.ShutdownReason());
+  }
   kestrova::subExitProgram();
 }
 

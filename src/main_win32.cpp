@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/awake_clock.h"
 #include "core/program_identity.h"
 #include "gui/gui.h"
 #include "gui/win32/text.h"
@@ -152,6 +153,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // and the session logged, as on every other way out. (A close of the
   // display, from the task list, comes as its close request.)
   backend.on_session_end = [] { kestrova::subExitProgram(); };
+  // A shut-down or restart ends the boot as asked: its record says clean.
+  // A log-off alone leaves the boot running.
+  backend.on_system_end = [] { kestrova::NoteBootEnding(kestrova::BootEnd::kClean); };
+  backend.on_resume = [] { kestrova::BootAwakeClock().NoteResume(); };
   // Another start, which ends at once, leads the user back here: the
   // Options window, restored, raised and active.
   backend.on_other_start = [] {

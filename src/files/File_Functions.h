@@ -2,5 +2,6 @@
 #pragma once
 
 #include "files/app_folder.h"
+#include "files/boot_info_file.h"
 #include "files/session_log.h"
 #include "files/settings_file.h"

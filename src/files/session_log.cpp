@@ -26,6 +26,7 @@
 #include "core/values.h"
 #include "files/app_folder.h"
 #include "files/boot_file.h"
+#include "files/boot_info_file.h"
 #include "files/file_system.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
@@ -434,6 +435,7 @@ void subWriteLog() {
       if (OverwriteLastLine(path, own->line, record)) {
         own->line = record;
         ShowStartTime(own->start);
+        WriteRunningBootInfo(own->start);
         return;
       }
     }
@@ -490,7 +492,11 @@ void subWriteLog() {
     const std::string record = SessionRecordText(start, Now(), uptime);
     const bool boot_file_names_it =
         remembered && remembered->identity == identity && remembered->start == start;
-    const auto done = [&] { own = OwnRecord{start, record}; };
+    // The companion line follows the record it belongs to, never leads it.
+    const auto done = [&] {
+      own = OwnRecord{start, record};
+      WriteRunningBootInfo(start);
+    };
 
     if (found) {
       // The boot's line in place, when the new record has its length and
@@ -552,6 +558,9 @@ void subClearLog() {
     const std::string path = LogPath();
     // Only the log file itself; never a folder someone gave its name.
     if (IsRegularFile(path)) RemoveFile(path);
+    // What the companion tells of the boots goes with their records.
+    const std::string companion = BootInfoPath();
+    if (IsRegularFile(companion)) RemoveFile(companion);
   } catch (...) {
   }
 }

@@ -175,6 +175,24 @@ class Platform {
   // or no longer; the entry names the executable's full path. False when the
   // entry could not be written or removed.
   virtual bool SetStartWithDesktop(bool on) = 0;
+
+  // Milliseconds since the system started, suspend and hibernation left
+  // out: TickMilliseconds() less this is the time the boot spent asleep.
+  // Where the system cannot tell, the tick count (no sleep known).
+  virtual int64_t AwakeMilliseconds() { return TickMilliseconds(); }
+
+  // The running kernel's release (Linux) or the system's version and build
+  // (Windows), as the system names it; empty when it cannot be told.
+  virtual std::string KernelRelease() { return {}; }
+
+  // True when the system as a whole is going down (a shut-down or restart
+  // someone asked for), not merely this program or the user's session.
+  // Asked once, as the program ends on a signal.
+  virtual bool SystemIsShuttingDown() { return false; }
+
+  // While the system goes down, what it goes down for as the system names
+  // it ("reboot", "poweroff", ...); empty when it names nothing.
+  virtual std::string ShutdownReason() { return {}; }
 };
 
 // The platform in use: the real one for this system unless a test set another.
@@ -231,6 +249,10 @@ class PlatformWrapper : public Platform {
   }
   bool AskRunningCopyToShow() override { return target_.AskRunningCopyToShow(); }
   bool SetStartWithDesktop(bool on) override { return target_.SetStartWithDesktop(on); }
+  int64_t AwakeMilliseconds() override { return target_.AwakeMilliseconds(); }
+  std::string KernelRelease() override { return target_.KernelRelease(); }
+  bool SystemIsShuttingDown() override { return target_.SystemIsShuttingDown(); }
+  std::string ShutdownReason() override { return target_.ShutdownReason(); }
 
  protected:
   Platform& target_;

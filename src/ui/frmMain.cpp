@@ -112,6 +112,8 @@ void frmMain::Timer1_Timer() {
   // Read before the uptime, so that the next change is never aimed past.
   const int64_t tick = CurrentPlatform().TickMilliseconds();
   Label1.SetText(UpTimeText());
+  // Every tick, so that two sleeps a minute apart count as two.
+  BootAwakeClock().Read();
 
   const bool minute_due = tick - last_log_tick_ >= kLogEveryMs;
   if (minute_due) last_log_tick_ = tick;

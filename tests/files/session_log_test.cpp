@@ -568,6 +568,10 @@ TEST_F(SessionLogTest, TheMinutesRecordIsWrittenInPlaceWhenItCanBe) {
     // possible; a shorter record changes the boot file's length too.
     const std::vector<std::string> boot_then_log = {boot_path, log_path_};
     const std::vector<std::string> log_only = {log_path_};
+    // The companion's line follows the record; its own writes are not these.
+    for (auto* paths : {&platform_.overwritten_paths, &platform_.replaced_paths}) {
+      std::erase(*paths, PathOf("Kestrova.bootinfo"));
+    }
     if (c.in_place) {
       EXPECT_EQ(platform_.overwritten_paths, c.remembered_first ? boot_then_log : log_only);
     } else {
@@ -884,8 +888,10 @@ TEST_F(SessionLogTest, ViewLogHandsThePathToTheViewer) {
 TEST_F(SessionLogTest, ClearLogDeletesTheLogOnly) {
   WriteBytes(log_path_, kEarlier);
   WriteBytes(PathOf("Kestrova.ini"), " 1 \r\n");
+  WriteBytes(PathOf("Kestrova.bootinfo"), "what the log's boots were\r\n");
   subClearLog();
   EXPECT_FALSE(std::filesystem::exists(log_path_));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Kestrova.bootinfo")));
   EXPECT_TRUE(std::filesystem::exists(PathOf("Kestrova.ini")));
   subClearLog();  // no log: nothing happens, nothing is thrown
   std::filesystem::create_directory(log_path_);

@@ -32,6 +32,10 @@ class FakePlatform : public PlatformWrapper {
 
   int64_t TickMilliseconds() override { return tick_ms; }
   std::string BootIdentity() override { return boot_identity; }
+  // Awake as long as up (no sleep) unless a test says otherwise.
+  int64_t AwakeMilliseconds() override { return awake_ms.value_or(tick_ms); }
+  std::string KernelRelease() override { return kernel; }
+  bool SystemIsShuttingDown() override { return shutting_down; }
   CivilTime LocalNow() override { return now; }
 
   // The clock's instant: the one SetUnixNow set, else `now` read as UTC.
@@ -168,6 +172,9 @@ class FakePlatform : public PlatformWrapper {
 
   int64_t tick_ms = 0;
   std::string boot_identity;  // none, unless a test names one
+  std::optional<int64_t> awake_ms;
+  std::string kernel;
+  bool shutting_down = false;
   CivilTime now{2024, 3, 10, 12, 0, 0};
   std::optional<int64_t> unix_ms;  // set by SetUnixNow
   // The zone: seconds east of UTC in force at an instant; null is UTC.

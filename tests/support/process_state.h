@@ -13,6 +13,8 @@ inline void ResetProcessStateForTesting() {
   StartTracker = {};
   ReportDays = {0, 0};
   ForgetOwnLogRecord();
+  ForgetOwnBootInfoLine();
+  ForgetLiveBootForTesting();
 }
 
 }  // namespace kestrova

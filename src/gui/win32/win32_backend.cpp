@@ -212,7 +212,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
-      if (wparam) backend.SessionEnds();
+      if (wparam) backend.SessionEnds((lparam & ENDSESSION_LOGOFF) == 0);
       return 0;
     case WM_WINDOWPOSCHANGED: {
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lparam);
@@ -293,11 +293,14 @@ LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_POWERBROADCAST:
       if ((wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) &&
           backend != nullptr) {
+        // Every resume is announced as automatic; one the user woke comes
+        // twice, so only the automatic one is counted.
+        if (wparam == PBT_APMRESUMEAUTOMATIC && backend->on_resume) backend->on_resume();
         backend->Resumed();
       }
       return TRUE;
     case WM_ENDSESSION:
-      if (wparam && backend != nullptr) backend->SessionEnds();
+      if (wparam && backend != nullptr) backend->SessionEnds((lparam & ENDSESSION_LOGOFF) == 0);
       return 0;
     default:
       break;
@@ -997,7 +1000,11 @@ void Win32Backend::Resumed() {
   for (UINT_PTR id : ids) OnTimer(id);
 }
 
-void Win32Backend::SessionEnds() {
+void Win32Backend::SessionEnds(bool system_ends) {
+  if (system_ends && on_system_end) {
+    const std::function<void()> going_down = on_system_end;
+    going_down();
+  }
   if (on_session_end) {
     const std::function<void()> end = on_session_end;
     end();

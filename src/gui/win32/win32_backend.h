@@ -31,6 +31,12 @@ class Win32Backend : public Backend {
   // Runs when the session ends (shut-down or log-off, WM_ENDSESSION), from
   // whichever of our windows hears it first. The program ends there.
   std::function<void()> on_session_end;
+  // Runs just before on_session_end when the session ends because the
+  // system shuts down or restarts (not a log-off alone).
+  std::function<void()> on_system_end;
+  // Runs once for each resume from a sleep or hibernation the system
+  // announces, before the due timers tick.
+  std::function<void()> on_resume;
 
   // Runs when another start of the program, which then ends, asks this
   // copy to lead the user back to it.
@@ -98,7 +104,7 @@ class Win32Backend : public Backend {
   void OnTimer(UINT_PTR id);
   // The machine woke from sleep: every running timer ticks at once.
   void Resumed();
-  void SessionEnds();
+  void SessionEnds(bool system_ends);
   void Dispatch(MSG& message);
   // A window was painted: the hooks above hear of our labels' paints.
   void ReportPainted(HWND window);

@@ -113,6 +113,37 @@ class Win32Platform final : public PlatformWithFileCalls {
  public:
   int64_t TickMilliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
 
+  // The interrupt time without the time spent asleep or hibernated, in
+  // 100-nanosecond units; the tick count above includes it.
+  int64_t AwakeMilliseconds() override {
+    ULONGLONG unbiased = 0;
+    if (!QueryUnbiasedInterruptTime(&unbiased)) return TickMilliseconds();
+    return static_cast<int64_t>(unbiased / 10000);
+  }
+
+  // "10.0.19045": the version and build as the kernel reports them (the
+  // compatibility layer would report an older version to this program).
+  std::string KernelRelease() override {
+    struct VersionInfo {
+      ULONG size;
+      ULONG major;
+      ULONG minor;
+      ULONG build;
+      ULONG platform;
+      WCHAR service_pack[128];
+    };
+    using GetVersionCall = LONG(WINAPI*)(VersionInfo*);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll == nullptr) return {};
+    const auto get_version = reinterpret_cast<GetVersionCall>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    VersionInfo info{};
+    info.size = sizeof info;
+    if (get_version == nullptr || get_version(&info) != 0) return {};
+    return std::to_string(info.major) + '.' + std::to_string(info.minor) + '.' +
+           std::to_string(info.build);
+  }
+
   // The boot sequence number the system counts up at every boot and keeps
   // in the registry; the clock never moves it. Missing on old systems and
   // under emulation: then there is none.

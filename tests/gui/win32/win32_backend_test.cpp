@@ -506,10 +506,12 @@ TEST_F(Win32BackendTest, CloseRequestsAndTheSessionsEndReachTheModel) {
   plain.SetClientSize(3000, 1500);
   Form closable("frmClosable");
   closable.SetClientSize(3000, 1500);
-  int plain_closes = 0, closable_closes = 0, session_ends = 0;
+  int plain_closes = 0, closable_closes = 0, session_ends = 0, system_ends = 0;
   plain.on_close_request = [&] { ++plain_closes; };
   closable.on_close_request = [&] { ++closable_closes; };
   backend_.on_session_end = [&] { ++session_ends; };
+  // Told first, and only when the system itself goes down.
+  backend_.on_system_end = [&] { system_ends += 1 + session_ends * 10; };
   ShowAndWait(plain);
   ShowAndWait(closable);
 
@@ -534,7 +536,29 @@ TEST_F(Win32BackendTest, CloseRequestsAndTheSessionsEndReachTheModel) {
   EXPECT_TRUE(SendMessageW(hidden, WM_QUERYENDSESSION, 0, 0));
   SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(session_ends, 2);
+  EXPECT_EQ(system_ends, 1 + 11);
+  // A log-off ends the session, not the system.
+  SendMessageW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  SendMessageW(Win32Backend::WindowOf(plain), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(session_ends, 4);
+  EXPECT_EQ(system_ends, 1 + 11);
   backend_.on_session_end = nullptr;
+  backend_.on_system_end = nullptr;
+}
+
+TEST_F(Win32BackendTest, EachResumeIsToldOnce) {
+  int resumes = 0;
+  backend_.on_resume = [&] { ++resumes; };
+  HWND hidden = FindWindowW(L"KestrovaMessageWindow", nullptr);
+  ASSERT_NE(hidden, nullptr);
+  // A wake the user caused comes as both; an unattended one as the first.
+  SendMessageW(hidden, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+  SendMessageW(hidden, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+  EXPECT_EQ(resumes, 1);
+  SendMessageW(hidden, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+  SendMessageW(hidden, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+  EXPECT_EQ(resumes, 2);
+  backend_.on_resume = nullptr;
 }
 
 TEST_F(Win32BackendTest, PositionsGoBothWays) {

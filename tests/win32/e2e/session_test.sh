@@ -1,5 +1,5 @@
 # The session's end under Wine, as Windows shutting down sends it: the
-# settings and this boot's record are written; a second copy ends at once,
+# settings and this boot's record are written, the boot ended clean; a second copy ends at once,
 # changes nothing, and the running copy shows its Options window, active;
 # "/i" shows no window and still logs.
 source "$(dirname "$0")/lib.sh"
@@ -20,6 +20,13 @@ check_session_record 1
 mapfile -t lines <"$ini"
 [ "${lines[0]}${lines[1]}" = $' 1500 \r 3000 \r' ] || fail "position saved as ${lines[*]:0:2}"
 [ "${lines[5]}" = $' 1 \r' ] || fail "keep log saved as $(printf %q "${lines[5]}")"
+# Beside the record, what the boot was: the system's end of the session (not
+# a log-off) ended it as asked.
+companion="$folder/Kestrova.bootinfo"
+[ "$(wc -l <"$companion")" -eq 1 ] || fail "the companion has not one line: $(cat "$companion")"
+boot=$(cat "$companion")
+[ "${boot%%,*}" = "$(cut -d, -f1 "$log")" ] || fail "the companion's line is another boot's: $boot"
+[[ "$boot" == *",clean  "$'\r' ]] || fail "the session's end did not end the boot clean: $boot"
 echo "ok: the session's end saves and logs"
 
 # A second copy ends at once, shows nothing, and leaves both files as they
