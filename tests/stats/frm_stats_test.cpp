@@ -140,6 +140,10 @@ TEST_F(FrmStatsTest, DesignPlacesEveryControl) {
        {3000, 3240, 1455, 255},
        "<--All days in log file",
        plain},
+      // Beside each block in the strip, rows its boxes leave free.
+      {"lblAwake", 0, ControlKind::kLabel, {3000, 840, 1590, 255}, nullptr, plain},
+      {"lblAwake", 1, ControlKind::kLabel, {3000, 2280, 1590, 255}, nullptr, plain},
+      {"lblAwake", 2, ControlKind::kLabel, {3000, 3000, 1590, 255}, nullptr, plain},
       {"cmdChart", 0, ControlKind::kCommandButton, {3360, 3540, 1095, 375}, "C&hart", plain},
       {"cmdConfigure",
        0,

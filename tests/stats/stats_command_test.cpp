@@ -71,15 +71,15 @@ TEST_F(StatsCommandTest, JsonMatchesAHandCalculationAndTheWindow) {
   // 03-07 to 04:00, 03-09 the union 08:00 to 10:00, and today the running
   // boot up to now, which holds its own older record.
   EXPECT_EQ(json.out, R"({
-  "short": {"days": 2, "sessions": 3, "total_seconds": 10800, "average_seconds": 3600},
-  "long": {"days": 5, "sessions": 4, "total_seconds": 32400, "average_seconds": 8100},
-  "all": {"days": 19, "sessions": 5, "total_seconds": 50400, "average_seconds": 10080},
+  "short": {"days": 2, "sessions": 3, "total_seconds": 10800, "average_seconds": 3600, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+  "long": {"days": 5, "sessions": 4, "total_seconds": 32400, "average_seconds": 8100, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+  "all": {"days": 19, "sessions": 5, "total_seconds": 50400, "average_seconds": 10080, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
   "uptime_per_day": [
-    {"date": "2024-03-06", "seconds": 7200, "sessions": 1},
-    {"date": "2024-03-07", "seconds": 14400, "sessions": 1},
-    {"date": "2024-03-08", "seconds": 0, "sessions": 0},
-    {"date": "2024-03-09", "seconds": 7200, "sessions": 2},
-    {"date": "2024-03-10", "seconds": 3600, "sessions": 1}
+    {"date": "2024-03-06", "seconds": 7200, "sessions": 1, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-07", "seconds": 14400, "sessions": 1, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-08", "seconds": 0, "sessions": 0, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-09", "seconds": 7200, "sessions": 2, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-10", "seconds": 3600, "sessions": 1, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0}
   ]
 }
 )");
@@ -143,15 +143,17 @@ TEST_F(StatsCommandTest, ReadsTheLogItIsGivenOrSaysWhyItCannot) {
   const std::string other = (folder_.path() / "other.log").string();
   const Outcome csv = Run({"--stats", "--csv", "--log", other});
   EXPECT_EQ(csv.status, 0);
-  EXPECT_EQ(csv.out.rfind("period,days,sessions,total_seconds,average_seconds\n"
-                          "short,7,1,3600,3600\nlong,30,1,3600,3600\nall,0,1,3600,3600\n\n"
-                          "date,seconds,sessions\n",
+  EXPECT_EQ(csv.out.rfind("period,days,sessions,total_seconds,average_seconds,awake_seconds,"
+                          "asleep_seconds,awake_sessions\n"
+                          "short,7,1,3600,3600,,,0\nlong,30,1,3600,3600,,,0\n"
+                          "all,0,1,3600,3600,,,0\n\n"
+                          "date,seconds,sessions,awake_seconds,asleep_seconds,awake_sessions\n",
                           0),
             0u)
       << csv.out;
   // Thirty days, today last: the logged hour and the running boot's.
-  EXPECT_NE(csv.out.find("\n2024-02-10,0,0\n"), std::string::npos) << csv.out;
-  EXPECT_NE(csv.out.find("\n2024-03-10,7200,2\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n2024-02-10,0,0,,,0\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n2024-03-10,7200,2,,,0\n"), std::string::npos) << csv.out;
 
   // No log of its own yet reads as an empty log; a named one must be there.
   EXPECT_EQ(Run({"--stats"}).status, 0);
@@ -175,13 +177,13 @@ TEST_F(StatsCommandTest, TheRunningBootIsOneSessionWithTheRecordTheBootFileNames
     return csv.substr(csv.rfind("2024-03-10,"));
   };
   // Nothing names the boot: 30 seconds apart are two boots.
-  EXPECT_EQ(today(), "2024-03-10,3630,2\n");
+  EXPECT_EQ(today(), "2024-03-10,3630,2,,,0\n");
   platform_.boot_identity = "boot-1";
   WriteBytes(folder_.path() / "Kestrova.boot", BootFileText("boot-1", record));
-  EXPECT_EQ(today(), "2024-03-10,3630,1\n");
+  EXPECT_EQ(today(), "2024-03-10,3630,1,,,0\n");
   // The boot file names another boot.
   WriteBytes(folder_.path() / "Kestrova.boot", BootFileText("boot-0", record));
-  EXPECT_EQ(today(), "2024-03-10,3630,2\n");
+  EXPECT_EQ(today(), "2024-03-10,3630,2,,,0\n");
 }
 
 // Records the writer never writes (a start too old for a 16-bit age, before
@@ -203,11 +205,12 @@ TEST_F(StatsCommandTest, ABadRecordCostsOnlyItselfInTheReportTheWindowAndTheChar
   const Outcome csv = Run({"--stats", "--csv"});
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out,
-            "period,days,sessions,total_seconds,average_seconds\n"
-            "short,2,2,9000,4500\nlong,5,3,12600,4200\nall,2,3,12600,4200\n\n"
-            "date,seconds,sessions\n"
-            "2024-03-06,0,0\n2024-03-07,0,0\n2024-03-08,3600,1\n2024-03-09,7200,2\n"
-            "2024-03-10,3600,1\n");
+            "period,days,sessions,total_seconds,average_seconds,awake_seconds,asleep_seconds,"
+            "awake_sessions\n"
+            "short,2,2,9000,4500,,,0\nlong,5,3,12600,4200,,,0\nall,2,3,12600,4200,,,0\n\n"
+            "date,seconds,sessions,awake_seconds,asleep_seconds,awake_sessions\n"
+            "2024-03-06,0,0,,,0\n2024-03-07,0,0,,,0\n2024-03-08,3600,1,,,0\n"
+            "2024-03-09,7200,2,,,0\n2024-03-10,3600,1,,,0\n");
   const Outcome plain = Run({"--stats"});
   EXPECT_EQ(plain.out,
             "Last 2 days:\n  Sessions: 2\n  Total: 00:02:30:00\n  Average: 00:01:15:00\n"
