@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/boot_file.h"
+#include "files/boot_info_file.h"
 #include "stats/stats_report.h"
 #include "support/main_window_test_support.h"
 #include "ui/command_line.h"
@@ -163,6 +164,42 @@ TEST_F(StatsCommandTest, ReadsTheLogItIsGivenOrSaysWhyItCannot) {
   EXPECT_EQ(missing.err, "Cannot read " + other + ".none.\n");
   const Outcome folder = Run({"--stats", "--log", folder_.path().string()});
   EXPECT_EQ(folder.status, 1);
+}
+
+// The companion beside the log read, the program's or the one named, adds
+// the awake and asleep time and changes no other figure.
+TEST_F(StatsCommandTest, TheCompanionBesideTheLogAddsTheAwakeAndAsleepTime) {
+  const std::string record = "#2024-03-10 06:00:00#,#2024-03-10 07:00:00#,\"00:01:00:00\"\r\n";
+  BootFacts facts;
+  facts.awake_seconds = 3000;
+  facts.asleep_seconds = 600;
+  const std::string companion = BootInfoLine(BootInfo{"#2024-03-10 06:00:00#", facts});
+  WriteBytes(folder_.path() / "other.log", record);
+  WriteBytes(LogFile(), record);
+  const std::string other = (folder_.path() / "other.log").string();
+  const Outcome plain = Run({"--stats"});
+
+  WriteBytes(folder_.path() / "other.bootinfo", companion);
+  const Outcome csv = Run({"--stats", "--csv", "--log", other});
+  EXPECT_EQ(csv.out.rfind("period,days,sessions,total_seconds,average_seconds,awake_seconds,"
+                          "asleep_seconds,awake_sessions\n"
+                          "short,7,1,3600,3600,3000,600,1\nlong,30,1,3600,3600,3000,600,1\n"
+                          "all,0,1,3600,3600,3000,600,1\n\n",
+                          0),
+            0u)
+      << csv.out;
+  // Today: the record and the running boot, of which only the record tells.
+  EXPECT_NE(csv.out.find("\n2024-03-10,7200,2,3000,600,1\n"), std::string::npos) << csv.out;
+  // The program's log has a companion of its own, still missing.
+  EXPECT_NE(Run({"--stats", "--json"}).out.find("\"awake_seconds\": null"), std::string::npos);
+
+  WriteBytes(folder_.path() / "Kestrova.bootinfo", companion);
+  const std::string json = Run({"--stats", "--json"}).out;
+  EXPECT_NE(json.find("\"average_seconds\": 3600, \"awake_seconds\": 3000, \"asleep_seconds\": "
+                      "600, \"awake_sessions\": 1}"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(Run({"--stats"}).out, plain.out);
 }
 
 // After the clock was stepped, the running boot's start computed now is
