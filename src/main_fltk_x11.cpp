@@ -52,8 +52,9 @@ void OnSignalPipe(FL_SOCKET fd, void*) {
   // SIGTERM is how the system's shut-down ends the session, but also a
   // plain kill: only a system going down ends the boot as asked.
   const bool terminated = signals.find(static_cast<char>(SIGTERM)) != std::string_view::npos;
-  if (terminated && kestrova::CurrentPlatform().SystemIsShuttingDown()) {
-    kestrova::NoteBootEnding(kestrova::BootEnd::kClean);
+  kestrova::Platform& platform = kestrova::CurrentPlatform();
+  if (terminated && platform.SystemIsShuttingDown()) {
+    kestrova::NoteBootEnding(kestrova::BootEnd::kClean, platform.ShutdownReason());
   }
   kestrova::subExitProgram();
 }

@@ -234,16 +234,19 @@ Section "un.${APP}" UnSecProgram
 SectionEnd
 
 ; The settings and the session log (with the note of the boot its last
-; record belongs to): in the program's folder, or in the per-user folder
-; when the program's could not be written.
+; record belongs to, and what is known of each boot beyond its record): in
+; the program's folder, or in the per-user folder when the program's could
+; not be written.
 Section /o "un.Settings and session log" UnSecData
   Delete "$INSTDIR\Kestrova.ini"
   Delete "$INSTDIR\Kestrova.log"
   Delete "$INSTDIR\Kestrova.boot"
+  Delete "$INSTDIR\Kestrova.bootinfo"
   RMDir "$INSTDIR"
   Delete "$LOCALAPPDATA\${APP}\Kestrova.ini"
   Delete "$LOCALAPPDATA\${APP}\Kestrova.log"
   Delete "$LOCALAPPDATA\${APP}\Kestrova.boot"
+  Delete "$LOCALAPPDATA\${APP}\Kestrova.bootinfo"
   RMDir "$LOCALAPPDATA\${APP}"
 SectionEnd
 

@@ -1,12 +1,19 @@
 #include "boots/import_boots.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "boots/boot_history.h"
+#include "core/date_time.h"
+#include "core/values.h"
 #include "files/File_Functions.h"
 #include "files/boot_file.h"
+#include "files/boot_info_file.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 #include "version.h"
@@ -32,6 +39,41 @@ std::string Summary(const MergedLog& merged, const PastBoots& found) {
 
 std::string Note(const PastBoots& found) {
   return found.note.empty() ? std::string() : " (" + found.note + ")";
+}
+
+// What the system's records tell of each boot (found.facts), keyed by the
+// start of the record `log` holds for it: the one just added, or one that
+// was there before within the same-boot tolerance.
+std::vector<BootInfo> CompanionInfos(std::string_view log, const PastBoots& found) {
+  std::vector<BootInfo> infos;
+  if (found.facts.size() != found.boots.size()) return infos;
+  std::vector<DateTime> held;
+  ForEachLine(log, [&](std::string_view line, size_t) {
+    try {
+      FieldReader reader(line);
+      held.push_back(reader.ReadDateTime());
+    } catch (const ConversionError&) {
+      // a damaged line or a note: no boot
+    }
+    return true;
+  });
+  std::sort(held.begin(), held.end());
+  for (size_t i = 0; i < found.boots.size(); ++i) {
+    try {
+      const DateTime start = ToDateTime(CurrentPlatform().LocalTimeAt(found.boots[i].start));
+      const auto next = std::lower_bound(held.begin(), held.end(), start);
+      std::optional<DateTime> record;
+      if (next != held.end() && SameSession(*next, start)) record = *next;
+      if (next != held.begin() && SameSession(*std::prev(next), start) &&
+          (!record || start - *std::prev(next) < *record - start)) {
+        record = *std::prev(next);
+      }
+      if (record) infos.push_back(BootInfo{DateTimeLiteral(*record), found.facts[i]});
+    } catch (const std::exception&) {
+      // a time no literal can hold: the log has no record of it either
+    }
+  }
+  return infos;
 }
 
 }  // namespace
@@ -90,6 +132,9 @@ int ImportPastBoots(const PastBoots& found, bool dry_run, std::string& out, std:
     }
     const MergedLog merged = MergeBoots(log, found.boots, running_boot_line);
     if (merged.added.empty()) {
+      // What the records tell of the boots the log holds is stored all the
+      // same; the companion never changes the log, nor the import's result.
+      if (!dry_run) StoreBootInfos(CompanionInfos(log, found));
       out += "No past boots to add: the log already holds every boot in " + found.source +
              Note(found) + ".\n";
       return 0;
@@ -105,6 +150,7 @@ int ImportPastBoots(const PastBoots& found, bool dry_run, std::string& out, std:
       err += "Cannot write " + path + ". It was left as it was.\n";
       return 1;
     }
+    StoreBootInfos(CompanionInfos(merged.text, found));
     out += "Added " + Summary(merged, found) + " to " + path + Note(found) + ".\n";
     return 0;
   } catch (const std::exception& error) {

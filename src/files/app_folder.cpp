@@ -50,7 +50,8 @@ void SeedFrom(const std::string& program_folder, const std::string& user_folder)
   for (const char* extension : {".ini", ".log"}) {
     if (PathExists(user_folder + kAppTitle + extension)) return;
   }
-  for (const char* extension : {".ini", ".log"}) {
+  // The log's companion goes with it: the figures it holds belong to the log's boots.
+  for (const char* extension : {".ini", ".log", ".bootinfo"}) {
     std::string text;
     if (ReadWholeFile(program_folder + kAppTitle + extension, text) == FileRead::kRead) {
       CurrentPlatform().ReplaceFile(user_folder + kAppTitle + extension, text);

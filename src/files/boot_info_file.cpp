@@ -12,7 +12,6 @@
 #include "files/boot_info_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>

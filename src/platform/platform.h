@@ -136,6 +136,10 @@ class Platform {
   // someone asked for), not merely this program or the user's session.
   // Asked once, as the program ends on a signal.
   virtual bool SystemIsShuttingDown() { return false; }
+
+  // While the system goes down, what it goes down for as the system names
+  // it ("reboot", "poweroff", ...); empty when it names nothing.
+  virtual std::string ShutdownReason() { return {}; }
 };
 
 // The platform in use: the real one for this system unless a test set another.
@@ -185,6 +189,7 @@ class PlatformWrapper : public Platform {
   int64_t AwakeMilliseconds() override { return target_.AwakeMilliseconds(); }
   std::string KernelRelease() override { return target_.KernelRelease(); }
   bool SystemIsShuttingDown() override { return target_.SystemIsShuttingDown(); }
+  std::string ShutdownReason() override { return target_.ShutdownReason(); }
 
  protected:
   Platform& target_;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boots/boots_command.h"
 #include "boots/import_boots.h"
 #include "core/program_identity.h"
 #include "platform/platform.h"
@@ -44,7 +45,8 @@ struct Switch {
 constexpr Switch kSwitches[] = {
     {"--autostart", true,
      "  --autostart on|off  start " KESTROVA_STARTS_WITH " from now on, or no longer\n"},
-    {"--csv", false, ""},  // with --stats, as --json and --log: see below
+    {"--boots", false, ""},  // with --json, --csv and --log: see below
+    {"--csv", false, ""},    // with --stats or --boots, as --json and --log
     {"--dry-run", false, ""},
     {"--help", false, "  -h, --help          show this text and exit\n"},
     {"--import-boots", false, ""},  // with --journal-directory and --dry-run: see below
@@ -159,17 +161,43 @@ const Argument* Last(const std::vector<Argument>& line, std::string_view name) {
   return found;
 }
 
-// --stats with its own options, which mean nothing without it.
-int Statistics(const std::vector<Argument>& line, std::string& out, std::string& err) {
+// The options --stats and --boots share, which mean nothing without one:
+// the form (0 plain, 1 JSON, 2 CSV) and the log; nullopt after a mistake.
+struct ReportOptions {
+  int form = 0;
+  std::string log;
+};
+
+std::optional<ReportOptions> ReportOptionsFrom(const std::vector<Argument>& line, int& status,
+                                               std::string& err) {
   const bool json = Has(line, "--json");
   const bool csv = Has(line, "--csv");
-  if (json && csv) return Mistake("--json and --csv do not go together", err);
+  if (json && csv) {
+    status = Mistake("--json and --csv do not go together", err);
+    return std::nullopt;
+  }
   const Argument* log = Last(line, "--log");
-  if (log != nullptr && log->value.empty()) return Mistake("option --log needs a file", err);
-  return RunStats(json  ? StatsFormat::kJson
-                  : csv ? StatsFormat::kCsv
-                        : StatsFormat::kPlain,
-                  log != nullptr ? log->value : std::string(), out, err);
+  if (log != nullptr && log->value.empty()) {
+    status = Mistake("option --log needs a file", err);
+    return std::nullopt;
+  }
+  return ReportOptions{json ? 1 : csv ? 2 : 0, log != nullptr ? log->value : std::string()};
+}
+
+int Statistics(const std::vector<Argument>& line, std::string& out, std::string& err) {
+  int status = 2;
+  const std::optional<ReportOptions> options = ReportOptionsFrom(line, status, err);
+  if (!options) return status;
+  constexpr StatsFormat kForms[] = {StatsFormat::kPlain, StatsFormat::kJson, StatsFormat::kCsv};
+  return RunStats(kForms[options->form], options->log, out, err);
+}
+
+int Boots(const std::vector<Argument>& line, std::string& out, std::string& err) {
+  int status = 2;
+  const std::optional<ReportOptions> options = ReportOptionsFrom(line, status, err);
+  if (!options) return status;
+  constexpr BootsFormat kForms[] = {BootsFormat::kPlain, BootsFormat::kJson, BootsFormat::kCsv};
+  return RunBoots(kForms[options->form], options->log, out, err);
 }
 
 int StartWithDesktop(const std::string& value, std::string& out, std::string& err) {
@@ -203,6 +231,7 @@ std::string UsageText() {
   for (const Switch& entry : kSwitches) text += entry.usage;
   text += ImportBootsUsage();
   text += StatsUsage();
+  text += BootsUsage();
   text +=
       "\nOnly one copy runs: starting it again shows the running copy's Options window,\n"
       "the way back to a display you hid.\n";
@@ -243,9 +272,13 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
   for (const char* name : {"--journal-directory", "--dry-run"}) {
     if (Has(*line, name)) return Mistake(name + std::string(" goes with --import-boots"), err);
   }
+  if (Has(*line, "--stats") && Has(*line, "--boots")) {
+    return Mistake("--stats and --boots do not go together", err);
+  }
   if (Has(*line, "--stats")) return Statistics(*line, out, err);
+  if (Has(*line, "--boots")) return Boots(*line, out, err);
   for (const char* name : {"--json", "--csv", "--log"}) {
-    if (Has(*line, name)) return Mistake(name + std::string(" goes with --stats"), err);
+    if (Has(*line, name)) return Mistake(name + std::string(" goes with --stats or --boots"), err);
   }
   // A switch given twice counts as given last.
   if (const Argument* autostart = Last(*line, "--autostart")) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/boot_info_file.h"
 #include "support/boots_test_support.h"
 
 namespace kestrova {
@@ -96,6 +97,67 @@ TEST_F(ImportBootsTest, ADryRunPrintsTheRecordsAndWritesNothing) {
             "Nothing was written.\n");
   EXPECT_EQ(ReadBytes(log_path_), kLast);
   EXPECT_EQ(platform_.replace_calls, 0);
+}
+
+TEST_F(ImportBootsTest, WhatTheRecordsTellOfEachBootGoesToTheCompanion) {
+  const std::string companion_path = (folder_.path() / "Kestrova.bootinfo").string();
+  // The log holds the first boot already, from a start two seconds off the
+  // records'; an earlier process of it left a line that still says running.
+  const std::string held = "#2024-02-20 10:00:02#,#2024-02-20 20:00:00#,\"00:09:59:58\"\r\n";
+  WriteBytes(log_path_, held + kLast);
+  platform_.boot_identity = "boot-now";
+  BootFacts stale;
+  stale.identity = "boot-a";
+  stale.awake_seconds = 100;
+  stale.sleeps = 0;
+  stale.ended = BootEnd::kRunning;
+  BootFacts running = stale;
+  running.identity = "boot-now";
+  const std::string running_line = BootInfoLine({"#2024-03-10 09:00:00#", running});
+  WriteBytes(companion_path,
+             BootInfoLine({"#2024-02-20 10:00:02#", stale}) + "a damaged line\r\n" + running_line);
+
+  BootFacts first;
+  first.awake_seconds = 30000;
+  first.asleep_seconds = 6000;
+  first.sleeps = 2;
+  first.ended = BootEnd::kClean;
+  first.kernel = "6.1.0-17-amd64";
+  first.end_reason = "poweroff";
+  BootFacts second;
+  second.ended = BootEnd::kUnclean;
+  second.boot_type = BootType::kFastStartup;
+  found_.facts = {second, first};  // in the order of found_.boots
+
+  // A dry run stores nothing either.
+  EXPECT_EQ(Import(true), 0);
+  EXPECT_EQ(ReadBytes(companion_path).substr(0, 20), "#2024-02-20 10:00:02");
+
+  EXPECT_EQ(Import(false), 0);
+  std::vector<BootInfo> lines;
+  ReadBootInfoFile(companion_path, [&](BootInfo&& info) { lines.push_back(std::move(info)); });
+  ASSERT_EQ(lines.size(), 3u) << ReadBytes(companion_path);
+  BootFacts merged = first;
+  merged.identity = "boot-a";
+  EXPECT_EQ(lines[0], (BootInfo{"#2024-02-20 10:00:02#", merged}));
+  EXPECT_EQ(lines[1], (BootInfo{"#2024-03-07 23:00:00#", second}));
+  EXPECT_EQ(lines[2], (BootInfo{"#2024-03-10 09:00:00#", running}));
+  const std::string text = ReadBytes(companion_path);
+  EXPECT_NE(text.find("a damaged line\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - running_line.size()), running_line);
+
+  // Nothing to add to the log: what the records tell is stored all the same.
+  found_.facts[1].kernel = "6.1.0-18-amd64";
+  EXPECT_EQ(Import(false), 0);
+  EXPECT_NE(ReadBytes(companion_path).find("6.1.0-18-amd64"), std::string::npos);
+
+  // A companion that cannot be written changes nothing of the import.
+  std::filesystem::remove(companion_path);
+  std::filesystem::create_directory(companion_path);
+  WriteBytes(log_path_, kLast);
+  EXPECT_EQ(Import(false), 0);
+  EXPECT_EQ(ReadBytes(log_path_), std::string(kFeb20) + "\r\n" + kMar7 + "\r\n" + kLast);
+  EXPECT_EQ(err_, "");
 }
 
 TEST_F(ImportBootsTest, NoBootsFoundSaysWhy) {

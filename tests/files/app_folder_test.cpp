@@ -124,6 +124,8 @@ class ReadOnlyProgramFolderTest : public AppFolderTest {
   static constexpr fs::perms kWritable = fs::perms::all;
   static constexpr char kRecord[] =
       "#2024-03-01 08:00:00#,#2024-03-01 18:00:00#,\"00:10:00:00\"\r\n";
+  static constexpr char kRecordsFacts[] =
+      "#2024-03-01 08:00:00#,b,,6.1.0,,,0000030000,0000006000,000001,clean  \r\n";
   std::string program_;
 };
 
@@ -159,8 +161,12 @@ TEST_F(ReadOnlyProgramFolderTest, ANewPerUserFolderStartsWithTheProgramFoldersFi
     fs::permissions(program_, fs::perms::owner_all);
     fs::remove_all(platform_.user_data_folder);
     fs::remove(program_ + "Kestrova.log");
+    fs::remove(program_ + "Kestrova.bootinfo");
     Put("Kestrova.ini", " 30 \r\n 60 \r\n", c.ini);
-    if (c.has_log) Put("Kestrova.log", kRecord, kReadOnly);
+    if (c.has_log) {
+      Put("Kestrova.log", kRecord, kReadOnly);
+      Put("Kestrova.bootinfo", kRecordsFacts, kReadOnly);
+    }
     MakeReadOnly();
     AsOrdinaryUser([&] {
       ASSERT_EQ(AppFolder(), platform_.user_data_folder);
@@ -174,8 +180,10 @@ TEST_F(ReadOnlyProgramFolderTest, ANewPerUserFolderStartsWithTheProgramFoldersFi
       EXPECT_EQ(platform_.claimed_folders.back(), platform_.user_data_folder);
       EXPECT_EQ(ReadBytes(SettingsPath()), " 30 \r\n 60 \r\n");
       EXPECT_EQ(fs::exists(LogPath()), c.has_log);
+      EXPECT_EQ(fs::exists(BootInfoPath()), c.has_log);
       if (c.has_log) {
         EXPECT_EQ(ReadBytes(LogPath()), kRecord);
+        EXPECT_EQ(ReadBytes(BootInfoPath()), kRecordsFacts);
       }
       // The copies are the user's to write.
       EXPECT_TRUE(WriteSettingsFile(SettingsPath(), SettingsValues{}));

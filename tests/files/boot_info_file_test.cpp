@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,6 +19,7 @@
 #include "core/values.h"
 #include "files/File_Functions.h"
 #include "files/boot_file.h"
+#include "support/as_ordinary_user.h"
 #include "support/files_test_support.h"
 
 namespace kestrova {
@@ -318,6 +324,52 @@ TEST_F(BootInfoFileTest, ALinkedPrivateFileStaysLinkedAndPrivate) {
   EXPECT_TRUE(fs::is_symlink(path_));
   EXPECT_EQ(fs::status(elsewhere / "Kestrova.bootinfo").permissions(), kPrivate);
   EXPECT_EQ(Boots().at("#2024-03-10 09:00:00#"), ended);
+}
+#endif
+
+#ifdef __linux__
+TEST_F(BootInfoFileTest, InASharedFolderTheGroupStaysAndOnlyTrustedLinksAreFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "making another user's files takes root";
+  namespace fs = std::filesystem;
+  constexpr uid_t kNobody = 65534;  // and its group, "nogroup"
+  fs::permissions(folder_.path(), fs::perms::all);
+  // Root's folder, which the group shares.
+  const fs::path shared = folder_.path() / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chown(shared.c_str(), 0, kNobody), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+  platform_.executable_folder = shared.string() + "/";
+  const fs::path companion = shared / "Kestrova.bootinfo";
+  path_ = companion.string();
+  WriteBytes(companion, kOthers);
+  ASSERT_EQ(::chown(companion.c_str(), 0, kNobody), 0);
+  ASSERT_EQ(::chmod(companion.c_str(), 0664), 0);
+  BootFacts ended = Facts(2, 0, 0, BootEnd::kClean, "boot-1");
+  ended.end_reason = "poweroff";
+  AsOrdinaryUser([&] {
+    ASSERT_EQ(BootInfoPath(), companion.string());
+    EXPECT_TRUE(WriteBootInfo(boot_, Facts(1, 0, 0, BootEnd::kRunning, "boot-1")));
+    EXPECT_TRUE(WriteBootInfo(boot_, ended));  // another length: the whole file
+  });
+  struct stat status {};
+  ASSERT_EQ(::stat(companion.c_str(), &status), 0);
+  EXPECT_EQ(status.st_gid, kNobody);
+  EXPECT_EQ(status.st_mode & 07777, 0664u);
+  EXPECT_EQ(Boots().at("#2024-03-10 09:00:00#"), ended);
+
+  // A link someone else made there is not followed to the user's own file.
+  const fs::path own_file = folder_.path() / "own";
+  WriteBytes(own_file, "mine\r\n");
+  ASSERT_EQ(::chown(own_file.c_str(), kNobody, kNobody), 0);
+  fs::remove(companion);
+  fs::create_symlink(own_file, companion);
+  ASSERT_EQ(::lchown(companion.c_str(), 4242, 4242), 0);
+  AsOrdinaryUser([&] {
+    ForgetOwnBootInfoLine();
+    EXPECT_FALSE(WriteBootInfo(boot_, ended));
+  });
+  EXPECT_EQ(ReadBytes(own_file), "mine\r\n");
+  EXPECT_TRUE(fs::is_symlink(companion));
 }
 #endif
 

@@ -129,7 +129,8 @@ done
 warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/kestrova.1" 2>&1)
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 page=$(groff -man -Tascii "$prefix/share/man/man1/kestrova.1" 2>/dev/null | sed "s/.\x08//g")
-for switch in --autostart --import-boots --journal-directory --dry-run --stats --json --csv --log; do
+for switch in --autostart --import-boots --journal-directory --dry-run --stats --boots --json --csv \
+  --log; do
   [[ "$page" == *"$switch"* ]] || fail "the manual page does not describe $switch"
 done
 
@@ -137,7 +138,8 @@ done
 # user parts as plain text, for this system.
 guide="$prefix/share/doc/kestrova/kestrova-guide.txt"
 [ "$(head -n1 "$guide")" = "Kestrova 1.4.2 user guide" ] || fail "the guide's first line: $(head -n1 "$guide")"
-for heading in '## Using it' '### Command line' '## The files it keeps' '### Reading the log'; do
+for heading in '## Using it' '### Command line' '## The files it keeps' '### Reading the log' \
+  '### Awake, asleep, and how each boot ended'; do
   grep -qxF "$heading" "$guide" || fail "the guide lacks \"$heading\""
 done
 ! grep -En '^(```|!\[|<!--|### Installing on Windows|## Test$)' "$guide" ||

@@ -169,9 +169,9 @@ TEST_F(ExitTest, RunsOnceWhateverCallsIt) {
   frmOptions::Get().Show();
 
   EXPECT_TRUE(Exit());
-  // The settings, the log and the boot file beside it.
+  // The settings, the log, and the boot file and the companion beside it.
   const int replaced = platform_.replace_calls;
-  EXPECT_EQ(replaced, 3);
+  EXPECT_EQ(replaced, 4);
   EXPECT_FALSE(frmOptions::Exists());  // closed and destroyed
   EXPECT_EQ(backend_.Count("destroy frmOptions"), 1);
   const std::string log = ReadBytes(LogFile());
@@ -192,15 +192,15 @@ TEST_F(ExitTest, HookForAVanishedDisplaySavesAndLogsOnce) {
   frmOptions::Get().chkKeepLog.SetValue(1);
   RunExitRoutineOnce();
   EXPECT_TRUE(ExitRoutineHasRun());
-  // The settings, the log and the boot file beside it.
-  EXPECT_EQ(platform_.replace_calls, 3);
+  // The settings, the log, and the boot file and the companion beside it.
+  EXPECT_EQ(platform_.replace_calls, 4);
   EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
   EXPECT_TRUE(std::filesystem::exists(LogFile()));
   // It switched to the headless backend, away from the vanished display.
   EXPECT_NE(&gui::CurrentBackend(), &backend_);
   gui::SetBackend(&backend_);
   EXPECT_TRUE(Exit());  // an exit after it ends the process without a second save
-  EXPECT_EQ(platform_.replace_calls, 3);
+  EXPECT_EQ(platform_.replace_calls, 4);
 }
 
 TEST_F(ExitTest, PeriodsSavedFromTheBoxesOrFromTheRecreatedWindow) {

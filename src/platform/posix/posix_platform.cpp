@@ -135,21 +135,24 @@ std::string DesktopExecArgument(const std::string& path) {
   return value;
 }
 
-// What the service manager says of the system's state ("running",
-// "stopping", ...), asked through its command-line client; empty when it
-// cannot be asked or does not answer within a second.
-std::string ServiceManagerState() {
+// What the service manager's command-line client answers to `question`
+// (its standard output, without the final line end), given up to 64 KiB of
+// it within a second; empty when it cannot be asked or does not answer.
+std::string ServiceManagerAnswer(std::vector<std::string> question) {
+  constexpr size_t kMostBytes = 64 * 1024;
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char program[] = "systemctl";
-  char question[] = "is-system-running";
-  char* argv[] = {program, question, nullptr};
+  std::string program = "systemctl";
+  std::vector<char*> argv{program.data()};
+  for (std::string& word : question) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const bool started = posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0;
+  const bool started =
+      posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   std::string answer;
@@ -162,13 +165,15 @@ std::string ServiceManagerState() {
       const int64_t waited_ms =
           (now.tv_sec - begun.tv_sec) * 1000 + (now.tv_nsec - begun.tv_nsec) / 1000000;
       pollfd readable{out[0], POLLIN, 0};
-      if (waited_ms >= 1000 || ::poll(&readable, 1, static_cast<int>(1000 - waited_ms)) <= 0) {
+      if (waited_ms >= 1000 || answer.size() > kMostBytes ||
+          ::poll(&readable, 1, static_cast<int>(1000 - waited_ms)) <= 0) {
+        // Too slow or too long: it is not waited for.
         ::kill(pid, SIGKILL);
         break;
       }
-      char bytes[64];
+      char bytes[4096];
       const ssize_t count = ::read(out[0], bytes, sizeof bytes);
-      if (count <= 0 || answer.size() > 256) break;
+      if (count <= 0) break;
       answer.append(bytes, static_cast<size_t>(count));
     }
     ::waitpid(pid, nullptr, 0);
@@ -203,7 +208,23 @@ class PosixPlatform final : public Platform {
   // The service manager enters "stopping" once a shut-down or restart is
   // under way, before it ends the sessions; a plain kill, or the user's
   // session ending alone, leaves it "running".
-  bool SystemIsShuttingDown() override { return ServiceManagerState() == "stopping"; }
+  bool SystemIsShuttingDown() override {
+    return ServiceManagerAnswer({"is-system-running"}) == "stopping";
+  }
+
+  // The target the service manager's queued jobs go to: a restart, a
+  // power-off, a halt.
+  std::string ShutdownReason() override {
+    const std::string jobs = ServiceManagerAnswer({"list-jobs", "--no-legend", "--plain"});
+    // Soft-reboot before reboot: the one name holds the other.
+    for (const char* reason : {"soft-reboot", "reboot", "poweroff", "halt", "kexec"}) {
+      const std::string unit = std::string(reason) + ".target ";
+      for (size_t at = jobs.find(unit); at != std::string::npos; at = jobs.find(unit, at + 1)) {
+        if (at == 0 || jobs[at - 1] == ' ' || jobs[at - 1] == '\n') return reason;
+      }
+    }
+    return {};
+  }
 
   std::string BootIdentity() override {
     std::FILE* file = std::fopen("/proc/sys/kernel/random/boot_id", "re");

@@ -35,10 +35,10 @@ mapfile -t lines <"$ini"
   fail "the settings were not read: saved as $(printf %q "${lines[*]}")"
 check_session_record 7
 [ "$(head -n 6 "$log")" = "$history" ] || fail "the earlier records changed"
-# Only the program, its two files and the boot's record kept beside the log:
-# no probe or temporary file stays.
+# Only the program, its two files, the boot's record and the boot's facts
+# kept beside the log: no probe or temporary file stays.
 found=$(cd "$folder" && ls -A | sort | tr '\n' ' ')
-[ "$found" = "Kestrova.boot Kestrova.exe Kestrova.ini Kestrova.log " ] ||
+[ "$found" = "Kestrova.boot Kestrova.bootinfo Kestrova.exe Kestrova.ini Kestrova.log " ] ||
   fail "the folder holds: $found"
 [ "$(head -c 1 "$folder/Kestrova.boot" | wc -c)" = 1 ] || fail "the boot's record is empty"
 echo "ok: a folder past 260 characters"
