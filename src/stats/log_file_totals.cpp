@@ -121,7 +121,8 @@ std::vector<DayUptime> LogFileDays(int days) {
 
 std::string AverageUpTimeText() {
   PeriodTotals totals;
-  subScanLog(totals);
+  // The average needs nothing of the companion file.
+  ScanLog(totals, nullptr, AwakeByStart{});
   if (totals.all_count <= 0) return "--";
   return DurationText(totals.all_total / totals.all_count);
 }
