@@ -53,9 +53,15 @@ ChartLayout LayOutChart(const Chart& chart, int width, int height, int text_heig
     const int left = plot.left + Round(i * slot);
     const int right = plot.left + Round((i + 1) * slot);
     layout.columns.push_back({left, plot.top, right - left, plot.height});
-    const int rise = Rise(chart.bars[i].value, chart.axis_max, plot.height);
+    const ChartBar& bar = chart.bars[i];
+    const int rise = Rise(bar.value, chart.axis_max, plot.height);
     const int bar_left = std::min(left + gap, right);
     layout.bars.push_back({bar_left, bottom - rise, right - bar_left, rise});
+    // Both edges rounded from the axis, so a faint part never spills out of
+    // its bar and splits of equal figures look equal.
+    const double faint = std::isfinite(bar.faint) ? std::clamp(bar.faint, 0.0, bar.value) : 0;
+    const int below = faint > 0 ? Rise(bar.value - faint, chart.axis_max, plot.height) : rise;
+    layout.faint.push_back({bar_left, bottom - rise, right - bar_left, rise - below});
   }
 
   // A tick label whose line is near the bottom reaches down into the row

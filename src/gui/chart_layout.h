@@ -24,6 +24,7 @@ struct ChartText {
 struct ChartLayout {
   Rect plot;                     // the bars stand on its bottom edge
   std::vector<Rect> bars;        // one per bar; a value of 0 is 0 pixels high
+  std::vector<Rect> faint;       // bar i's faint top part, inside it; 0 pixels high for none
   std::vector<Rect> columns;     // bar i's slot, the plot's height: where the mouse names it
   std::vector<int> tick_lines;   // the row of each tick's line across the plot
   std::vector<ChartText> texts;  // the tick labels, then the bar labels shown

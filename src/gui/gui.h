@@ -64,6 +64,9 @@ struct ChartBar {
   double value = 0;     // axis units; shown within 0..axis_max
   std::string label;    // under the bar; empty for none
   std::string tooltip;  // named while the mouse is over the bar's column
+  // How much of `value` the bar's top part is, drawn in a fainter shade of
+  // the bar's colour (a day's time asleep); 0 for a bar of one colour.
+  double faint = 0;
 
   friend bool operator==(const ChartBar&, const ChartBar&) = default;
 };

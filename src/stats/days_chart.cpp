@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace kestrova {
 namespace {
@@ -24,7 +25,13 @@ std::string Sessions(int32_t count) {
 
 std::string Tooltip(const DayUptime& day) {
   if (day.seconds == 0 && day.sessions == 0) return DayName(day.date) + ": not up";
-  return DayName(day.date) + ": " + HoursAndMinutes(day.seconds) + " up, " + Sessions(day.sessions);
+  std::string tip = DayName(day.date) + ": " + HoursAndMinutes(day.seconds) + " up, ";
+  if (day.awake_seconds) {
+    // With sessions that tell nothing the day was awake longer than told.
+    if (day.awake_sessions < day.sessions) tip += "at least ";
+    tip += HoursAndMinutes(*day.awake_seconds) + " awake, ";
+  }
+  return tip + Sessions(day.sessions);
 }
 
 }  // namespace
@@ -47,14 +54,19 @@ gui::Chart DaysChart(const std::vector<DayUptime>& days) {
     chart.ticks.push_back({static_cast<double>(hours), std::to_string(hours) + " h"});
   }
   int64_t total = 0;
+  std::optional<int64_t> asleep;
   const DayUptime* most = nullptr;
   const int count = static_cast<int>(days.size());
   for (int i = 0; i < count; ++i) {
     const DayUptime& day = days[i];
     const bool labelled = (count - 1 - i) % 7 == 0;
+    // The time asleep is the bar's faint top; the rest of it was awake or
+    // is not known to have slept.
+    const double faint = day.asleep_seconds.value_or(0) / 3600.0;
     chart.bars.push_back(
-        {day.seconds / 3600.0, labelled ? DayAndMonth(day.date) : "", Tooltip(day)});
+        {day.seconds / 3600.0, labelled ? DayAndMonth(day.date) : "", Tooltip(day), faint});
     total += day.seconds;
+    if (day.asleep_seconds) asleep = asleep.value_or(0) + *day.asleep_seconds;
     if (most == nullptr || day.seconds > most->seconds) most = &day;
   }
   if (days.empty()) {
@@ -67,6 +79,8 @@ gui::Chart DaysChart(const std::vector<DayUptime>& days) {
     chart.description +=
         ", the most " + HoursAndMinutes(most->seconds) + " on " + DayName(most->date);
   }
+  if (asleep)
+    chart.description += "; " + HoursAndMinutes(*asleep) + " asleep, the bars' faint tops";
   return chart;
 }
 

@@ -97,6 +97,13 @@ void frmStats::AddPeriodBoxes() {
       &AddControl(ControlKind::kLabel, "lblDays", {3960, 1960, 615, 255}, "Days", nullptr, 1);
   lblDays_[2] = &AddControl(ControlKind::kLabel, "lblDays", {3000, 3240, 1455, 255},
                             "<--All days in log file", nullptr, 2);
+  // Each period's awake time in the strip, in a row its boxes leave free
+  // beside the block, so the narrow window shows what it always showed.
+  constexpr int kAwakeTop[3] = {840, 2280, 3000};
+  for (int block = 0; block < 3; ++block) {
+    lblAwake_[block] = &AddControl(ControlKind::kLabel, "lblAwake",
+                                   {3000, kAwakeTop[block], 1590, 255}, "", nullptr, block);
+  }
 }
 
 frmStats::~frmStats() { ScanBatch::Cancel(this); }
@@ -137,6 +144,8 @@ void frmStats::subShowStats(const PeriodTotals& totals) {
     for (int line = 0; line < kLinesPerPeriod; ++line) {
       lblStat(static_cast<int>(block) * kLinesPerPeriod + line).SetText(lines[line]);
     }
+    lblAwake(static_cast<int>(block)).SetText(AwakeLine(periods[block]));
+    lblAwake(static_cast<int>(block)).SetTooltip(AwakeTip(periods[block]));
   }
 }
 

@@ -22,6 +22,7 @@ class frmStats : public gui::Form {
   std::array<gui::Control*, 3 * kLinesPerPeriod> lblStat_{};
   std::array<gui::Control*, 2> txtReportDays_{};
   std::array<gui::Control*, 3> lblDays_{};
+  std::array<gui::Control*, 3> lblAwake_{};
 
  public:
   // Created hidden on first use, and its creation recomputes. OK and the
@@ -45,6 +46,9 @@ class frmStats : public gui::Form {
   gui::Control& lblStat(int index) { return *lblStat_.at(index); }                // 0..8
   gui::Control& txtReportDays(int index) { return *txtReportDays_.at(index); }    // 0..1
   gui::Control& lblDays(int index) { return *lblDays_.at(index); }                // 0..2
+  // Each period's awake time, in the strip beside its block; the asleep
+  // time in its tooltip.
+  gui::Control& lblAwake(int index) { return *lblAwake_.at(index); }  // 0..2
 
   gui::Control& lblTimePeriods;
   // Made in the order they stand, which is the keyboard's: the Chart button
@@ -61,7 +65,8 @@ class frmStats : public gui::Form {
   // Refreshes the two period headers and the two boxes from the periods.
   void subUpdateDaysCaptions();
 
-  // Fills the all-days header and the nine statistic lines from one scan.
+  // Fills the all-days header, the nine statistic lines and the three awake
+  // lines from one scan.
   void subShowStats(const PeriodTotals& totals);
 
   // Reads the log's days of the long period into the chart.

@@ -10,6 +10,7 @@
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
 #include "files/boot_file.h"
+#include "files/boot_info_file.h"
 #include "files/file_text.h"
 #include "platform/platform.h"
 #include "stats/log_lines.h"
@@ -41,13 +42,23 @@ std::optional<DateTime> RecordedStartOfThisBoot() {
 
 namespace {
 
-// The sums into `totals` and, unless null, the days into `per_day`.
-void ScanLog(PeriodTotals& totals, UptimePerDay* per_day) {
+// The companion file beside the program's log, read once for a scan.
+AwakeByStart ProgramAwakeByStart() {
+  try {
+    return ReadAwakeByStart(BootInfoPath());
+  } catch (const std::exception&) {
+    return {};  // no folder: nothing known beyond the log
+  }
+}
+
+// The sums into `totals` and, unless null, the days into `per_day`, with
+// the awake time `awake` tells.
+void ScanLog(PeriodTotals& totals, UptimePerDay* per_day, const AwakeByStart& awake) {
   int16_t short_days = 0;
   int16_t long_days = 0;
   subReportDays(short_days, long_days, 1);
   try {
-    LogScan scan(short_days, long_days, Now, totals);
+    LogScan scan(short_days, long_days, Now, totals, &awake);
     ReadLogFile(LogPath(), &scan, per_day);
   } catch (const std::exception&) {
     // Any other failure (no memory, no folder) ends the scan quietly too;
@@ -57,11 +68,12 @@ void ScanLog(PeriodTotals& totals, UptimePerDay* per_day) {
 
 }  // namespace
 
-void subScanLog(PeriodTotals& totals) { ScanLog(totals, nullptr); }
+void subScanLog(PeriodTotals& totals) { ScanLog(totals, nullptr, ProgramAwakeByStart()); }
 
 std::vector<DayUptime> ScanLogWithDays(PeriodTotals& totals, int days) {
-  UptimePerDay per_day(Now(), days);
-  ScanLog(totals, &per_day);
+  const AwakeByStart awake = ProgramAwakeByStart();
+  UptimePerDay per_day(Now(), days, &awake);
+  ScanLog(totals, &per_day, awake);
   AddRunningBoot(per_day);
   return per_day.Days();
 }
@@ -96,7 +108,8 @@ void AddRunningBoot(UptimePerDay& per_day) {
 }
 
 std::vector<DayUptime> LogFileDays(int days) {
-  UptimePerDay per_day(Now(), days);
+  const AwakeByStart awake = ProgramAwakeByStart();
+  UptimePerDay per_day(Now(), days, &awake);
   try {
     ReadLogFile(LogPath(), nullptr, &per_day);
   } catch (const std::exception&) {

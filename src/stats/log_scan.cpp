@@ -11,11 +11,12 @@
 namespace kestrova {
 
 LogScan::LogScan(int16_t short_days, int16_t long_days, const std::function<DateTime()>& now,
-                 PeriodTotals& totals)
+                 PeriodTotals& totals, const AwakeByStart* awake)
     : short_days_(short_days),
       long_days_(long_days),
       now_(now),
       totals_(totals),
+      awake_(awake),
       lines_([this](std::string_view line) { return Line(line); }) {}
 
 namespace {
@@ -24,6 +25,13 @@ namespace {
 // Such a start lies before about 1937, earlier than any boot the log's
 // writer records.
 constexpr double kAgeThatDoesNotFit = 32767.5;
+
+void AddSplit(const std::optional<AwakeSplit>& split, AwakeSums& sums) {
+  if (!split) return;
+  ++sums.sessions;
+  sums.awake += static_cast<double>(split->awake);
+  sums.asleep += static_cast<double>(split->asleep);
+}
 
 }  // namespace
 
@@ -43,15 +51,20 @@ void LogScan::Record(DateTime start, int32_t seconds) {
   // period is tested with.
   const double first_age = age();
   if (first_age >= kAgeThatDoesNotFit) return;
+  const std::optional<AwakeSplit> split =
+      awake_ != nullptr ? awake_->Find(start, seconds) : std::nullopt;
   totals_.all_total += seconds;
   ++totals_.all_count;
+  AddSplit(split, totals_.all_awake);
   if (first_age < long_days_) {
     totals_.long_total += seconds;
     ++totals_.long_count;
+    AddSplit(split, totals_.long_awake);
   }
   if (age() < short_days_) {
     totals_.short_total += seconds;
     ++totals_.short_count;
+    AddSplit(split, totals_.short_awake);
   }
   if (age() > totals_.oldest_age) {
     // A record let in a moment ago at the very edge keeps the largest age
@@ -61,8 +74,9 @@ void LogScan::Record(DateTime start, int32_t seconds) {
 }
 
 void ScanLogText(std::string_view text, int16_t short_days, int16_t long_days,
-                 const std::function<DateTime()>& now, PeriodTotals& totals) {
-  LogScan scan(short_days, long_days, now, totals);
+                 const std::function<DateTime()>& now, PeriodTotals& totals,
+                 const AwakeByStart* awake) {
+  LogScan scan(short_days, long_days, now, totals, awake);
   if (scan.Add(text)) scan.Finish();
 }
 

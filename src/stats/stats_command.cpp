@@ -8,6 +8,7 @@
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
 #include "files/file_text.h"
+#include "stats/awake_by_start.h"
 #include "stats/log_file_totals.h"
 #include "stats/uptime_per_day.h"
 
@@ -28,9 +29,11 @@ int RunStats(StatsFormat format, const std::string& log_path, std::string& out, 
     report.periods = PeriodsInForce(ReadSettingsFile(SettingsPath()));
     // The window's scan, with the periods start-up would have put in force,
     // and the days from the same reading of the log, a part at a time.
-    LogScan scan(report.periods[0], report.periods[1], Now, report.totals);
+    // The companion beside the log read, whichever log it is.
+    const AwakeByStart awake = ReadAwakeByStart(BootInfoPathOf(path));
+    LogScan scan(report.periods[0], report.periods[1], Now, report.totals, &awake);
     std::optional<UptimePerDay> per_day;
-    if (format != StatsFormat::kPlain) per_day.emplace(Now(), report.periods[1]);
+    if (format != StatsFormat::kPlain) per_day.emplace(Now(), report.periods[1], &awake);
     const FileRead read = ReadLogFile(path, &scan, per_day ? &*per_day : nullptr);
     // No program log is a log without sessions, as the window shows it; a
     // file the user named must be there.

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/values.h"
@@ -29,6 +30,11 @@ std::string DateText(DateTime date) {
   char text[24];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", civil.year, civil.month, civil.day);
   return text;
+}
+
+// A day's figure, `none` when it has no value.
+std::string Optional(const std::optional<int32_t>& value, const char* none) {
+  return value ? std::to_string(*value) : none;
 }
 
 // A figure as scripts read it, `none` when it has no value.
@@ -66,7 +72,10 @@ std::string JsonText(const StatsReport& report) {
     const DayUptime& day = report.days[i];
     text += std::string(i == 0 ? "\n" : ",\n") + "    {\"date\": \"" + DateText(day.date) +
             "\", \"seconds\": " + std::to_string(day.seconds) +
-            ", \"sessions\": " + std::to_string(day.sessions) + "}";
+            ", \"sessions\": " + std::to_string(day.sessions) +
+            ", \"awake_seconds\": " + Optional(day.awake_seconds, "null") +
+            ", \"asleep_seconds\": " + Optional(day.asleep_seconds, "null") +
+            ", \"awake_sessions\": " + std::to_string(day.awake_sessions) + "}";
   }
   text += report.days.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return text;
@@ -84,10 +93,11 @@ std::string CsvText(const StatsReport& report) {
     for (const PeriodFigure& figure : PeriodFigures(sums)) text += "," + FigureText(figure, "");
     text += "\n";
   }
-  text += "\ndate,seconds,sessions\n";
+  text += "\ndate,seconds,sessions,awake_seconds,asleep_seconds,awake_sessions\n";
   for (const DayUptime& day : report.days) {
     text += DateText(day.date) + "," + std::to_string(day.seconds) + "," +
-            std::to_string(day.sessions) + "\n";
+            std::to_string(day.sessions) + "," + Optional(day.awake_seconds, "") + "," +
+            Optional(day.asleep_seconds, "") + "," + std::to_string(day.awake_sessions) + "\n";
   }
   return text;
 }

@@ -16,10 +16,20 @@ std::optional<double> PeriodSums::average() const {
   return total / static_cast<double>(sessions);
 }
 
+std::optional<double> PeriodSums::awake_seconds() const {
+  if (awake.sessions <= 0) return std::nullopt;
+  return awake.awake;
+}
+
+std::optional<double> PeriodSums::asleep_seconds() const {
+  if (awake.sessions <= 0) return std::nullopt;
+  return awake.asleep;
+}
+
 PeriodSumsArray PeriodSumsOf(const PeriodTotals& totals, const std::array<int16_t, 2>& periods) {
-  return {{{"short", periods[0], totals.short_count, totals.short_total},
-           {"long", periods[1], totals.long_count, totals.long_total},
-           {"all", totals.oldest_age, totals.all_count, totals.all_total}}};
+  return {{{"short", periods[0], totals.short_count, totals.short_total, totals.short_awake},
+           {"long", periods[1], totals.long_count, totals.long_total, totals.long_awake},
+           {"all", totals.oldest_age, totals.all_count, totals.all_total, totals.all_awake}}};
 }
 
 std::string PeriodHeader(int16_t days) { return "Last " + std::to_string(days) + " days:"; }
@@ -30,11 +40,34 @@ std::array<std::string, kLinesPerPeriod> PeriodLines(const PeriodSums& sums) {
           average ? "Average: " + StatsDurationText(*average) : ""};
 }
 
+std::string AwakeLine(const PeriodSums& sums) {
+  if (sums.sessions <= 0) return "";
+  const std::optional<double> awake = sums.awake_seconds();
+  return "Awake: " + (awake ? StatsDurationText(*awake) : std::string("unknown"));
+}
+
+std::string AwakeTip(const PeriodSums& sums) {
+  if (sums.sessions <= 0) return "";
+  const std::optional<double> asleep = sums.asleep_seconds();
+  if (!asleep) return "No session of the period tells how long it was awake";
+  std::string tip = "Asleep: " + StatsDurationText(*asleep);
+  // The sums leave out the sessions that tell nothing: say so.
+  if (sums.awake.sessions < sums.sessions) {
+    tip += ", of " + std::to_string(sums.awake.sessions) + " of the " +
+           std::to_string(sums.sessions) + " sessions";
+  }
+  return tip;
+}
+
 std::vector<PeriodFigure> PeriodFigures(const PeriodSums& sums) {
+  // New figures go after the others, so scripts that read by place work on.
   return {{"days", sums.days},
           {"sessions", static_cast<double>(sums.sessions)},
           {"total_seconds", sums.total},
-          {"average_seconds", sums.average()}};
+          {"average_seconds", sums.average()},
+          {"awake_seconds", sums.awake_seconds()},
+          {"asleep_seconds", sums.asleep_seconds()},
+          {"awake_sessions", static_cast<double>(sums.awake.sessions)}};
 }
 
 std::string StatsDurationText(double seconds) {

@@ -17,10 +17,14 @@ struct PeriodSums {
   const char* key;  // its name for scripts: "short", "long", "all"
   int16_t days;     // the period's length; the whole log's oldest age
   int64_t sessions;
-  double total;  // seconds
+  double total;     // seconds
+  AwakeSums awake;  // of the sessions whose split is known
 
   // In double precision, as the window divides; none without sessions.
   std::optional<double> average() const;
+  // The sums of the known splits; none when no session's split is known.
+  std::optional<double> awake_seconds() const;
+  std::optional<double> asleep_seconds() const;
 };
 
 // The short period, the long one and the whole log, in the window's order.
@@ -37,8 +41,15 @@ inline constexpr int kLinesPerPeriod = 3;
 // has no figure (the average without sessions) is empty.
 std::array<std::string, kLinesPerPeriod> PeriodLines(const PeriodSums& sums);
 
+// A period's awake time as the window shows it beside the total: empty
+// without sessions, "unknown" when no session's split is known; and its
+// tooltip, the asleep time and how many sessions the two cover.
+std::string AwakeLine(const PeriodSums& sums);
+std::string AwakeTip(const PeriodSums& sums);
+
 // A period's figures for scripts, in their order: name and value, or no
-// value (the average without sessions).
+// value (the average without sessions, the awake and asleep time when no
+// session's split is known).
 struct PeriodFigure {
   const char* name;
   std::optional<double> value;

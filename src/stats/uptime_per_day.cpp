@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "files/session_log.h"
@@ -20,7 +21,8 @@ int64_t WallSeconds(DateTime date_time) { return std::llround(date_time * kSecon
 
 }  // namespace
 
-UptimePerDay::UptimePerDay(DateTime now, int days) : days_(std::max(days, 0)) {
+UptimePerDay::UptimePerDay(DateTime now, int days, const AwakeByStart* awake)
+    : days_(std::max(days, 0)), awake_(awake) {
   const int64_t today = FloorDivide(WallSeconds(now), kSecondsPerDay);
   first_second_ = (today - days_ + 1) * kSecondsPerDay;
 }
@@ -37,8 +39,18 @@ std::optional<UptimePerDay::Span> UptimePerDay::SpanInTable(DateTime start, int6
   return Span{begin, end};
 }
 
-void UptimePerDay::Add(DateTime start, int64_t seconds) {
-  if (const std::optional<Span> span = SpanInTable(start, seconds)) records_.push_back(*span);
+void UptimePerDay::Add(DateTime start, int64_t seconds, std::optional<AwakeSplit> split) {
+  const std::optional<Span> span = SpanInTable(start, seconds);
+  if (!span) return;
+  Record record{*span};
+  // A part beyond 32 bits cannot belong to a record, whose uptime fits them.
+  constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
+  if (split && split->awake >= 0 && split->asleep >= 0 && split->awake <= kMost &&
+      split->asleep <= kMost) {
+    record.awake = static_cast<int32_t>(split->awake);
+    record.asleep = static_cast<int32_t>(split->asleep);
+  }
+  records_.push_back(record);
 }
 
 void UptimePerDay::AddRunningBoot(DateTime start, int64_t seconds,
@@ -62,7 +74,8 @@ void UptimePerDay::AddLogText(std::string_view log) {
 
 void UptimePerDay::AddLogLine(std::string_view line) {
   if (const std::optional<SessionRecord> record = ReadSessionRecord(line, LastSeen::kChecked)) {
-    Add(record->start, record->seconds);
+    Add(record->start, record->seconds,
+        awake_ != nullptr ? awake_->Find(record->start, record->seconds) : std::nullopt);
   }
 }
 
@@ -85,8 +98,8 @@ std::vector<DayUptime> UptimePerDay::Days() {
   };
 
   // Sessions: every record on each of its days.
-  for (const Span& record : records_) {
-    const auto [first, last] = day_range(record);
+  for (const Record& record : records_) {
+    const auto [first, last] = day_range(record.span);
     for (int64_t day = first; day <= last; ++day) ++days[day].sessions;
   }
   // The running boot on the days no record of it covers.
@@ -95,12 +108,13 @@ std::vector<DayUptime> UptimePerDay::Days() {
     const auto same_session = [](int64_t a, int64_t b) {
       return SameSession(a / double{kSecondsPerDay}, b / double{kSecondsPerDay});
     };
-    for (const Span& record : records_) {
-      if (!same_session(record.first, running_->first) &&
-          !(running_recorded_start_ && same_session(record.first, *running_recorded_start_))) {
+    for (const Record& record : records_) {
+      const int64_t start = record.span.first;
+      if (!same_session(start, running_->first) &&
+          !(running_recorded_start_ && same_session(start, *running_recorded_start_))) {
         continue;
       }
-      const auto [first, last] = day_range(record);
+      const auto [first, last] = day_range(record.span);
       for (int64_t day = first; day <= last; ++day) recorded[day] = true;
     }
     const auto [first, last] = day_range(*running_);
@@ -121,7 +135,8 @@ std::vector<DayUptime> UptimePerDay::Days() {
     }
   };
   // Sorted in place: a full log's records are half a megabyte to copy.
-  std::sort(records_.begin(), records_.end());
+  std::sort(records_.begin(), records_.end(),
+            [](const Record& a, const Record& b) { return a.span < b.span; });
   std::optional<Span> current;
   const auto take = [&](const Span& uncut) {
     const Span span = cut(uncut);
@@ -133,16 +148,54 @@ std::vector<DayUptime> UptimePerDay::Days() {
     current = span;
   };
   bool running_taken = !running_;
-  for (const Span& record : records_) {
-    if (!running_taken && *running_ < record) {
+  for (const Record& record : records_) {
+    if (!running_taken && *running_ < record.span) {
       take(*running_);
       running_taken = true;
     }
-    take(record);
+    take(record.span);
   }
   if (!running_taken) take(*running_);
   if (current) add_seconds(*current);
+  ShareSplits(days);
   return days;
+}
+
+void UptimePerDay::ShareSplits(std::vector<DayUptime>& days) const {
+  const int64_t table_end = first_second_ + days_ * kSecondsPerDay;
+  std::vector<int64_t> awake(days_, 0);
+  std::vector<int64_t> asleep(days_, 0);
+  for (const Record& record : records_) {
+    if (record.awake < 0) continue;
+    const auto [begin, end] = record.span;
+    const int64_t uptime = end - begin;
+    // How much of `part` lies before `at`: rounded once per edge, so the
+    // shares of a record's days add up to its part.
+    const auto before = [&](int64_t part, int64_t at) {
+      return uptime == 0 ? 0 : (part * (at - begin) + uptime / 2) / uptime;
+    };
+    const int64_t from = std::max(begin, first_second_);
+    const int64_t to = std::min(end, table_end);
+    const int64_t first = (from - first_second_) / kSecondsPerDay;
+    const int64_t last = from == to ? first : (to - 1 - first_second_) / kSecondsPerDay;
+    for (int64_t day = first; day <= last; ++day) {
+      const int64_t day_begin = std::max(from, first_second_ + day * kSecondsPerDay);
+      const int64_t day_end = std::min(to, first_second_ + (day + 1) * kSecondsPerDay);
+      awake[day] += before(record.awake, day_end) - before(record.awake, day_begin);
+      asleep[day] += before(record.asleep, day_end) - before(record.asleep, day_begin);
+      ++days[day].awake_sessions;
+    }
+  }
+  for (int day = 0; day < days_; ++day) {
+    DayUptime& table_day = days[day];
+    if (table_day.awake_sessions == 0) continue;
+    // Overlapping records count their seconds once but their parts each:
+    // the day's parts never add up to more than it was up.
+    const int64_t up = table_day.seconds;
+    const int64_t day_asleep = std::min(asleep[day], up);
+    table_day.asleep_seconds = static_cast<int32_t>(day_asleep);
+    table_day.awake_seconds = static_cast<int32_t>(std::min(awake[day], up - day_asleep));
+  }
 }
 
 }  // namespace kestrova

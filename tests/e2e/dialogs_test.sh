@@ -6,23 +6,31 @@
 source "$(dirname "$0")/lib.sh"
 
 # Sessions over the last weeks, so the windows and the chart have something
-# to show; one runs past midnight.
+# to show; one runs past midnight. Beside each record its companion line
+# tells how many of its minutes it slept (the fourth argument), so the
+# chart's bars show their time asleep; the oldest tells nothing.
+companion=${log%.log}.bootinfo
 record() {
   local start_epoch
   start_epoch=$(date -d "$1" +%s)
   printf '%s,%s,"00:%02d:%02d:00"\r\n' "$(log_time "$start_epoch")" \
     "$(log_time $((start_epoch + $2 * 3600 + $3 * 60)))" "$2" "$3"
+  [ -n "${4:-}" ] || return 0
+  local up=$(($2 * 3600 + $3 * 60))
+  printf '%s,,,,,,%010d,%010d,000001,clean  \r\n' "$(log_time "$start_epoch")" \
+    $((up - $4 * 60)) $(($4 * 60)) >>"$companion"
 }
+: >"$companion"
 {
   record "27 days ago 08:50" 8 15
-  record "24 days ago 10:00" 4 40
-  record "20 days ago 08:20" 9 5
-  record "16 days ago 07:45" 6 20
-  record "12 days ago 08:02" 11 30
-  record "9 days ago 20:30" 6 0
-  record "6 days ago 08:12" 9 41
-  record "3 days ago 07:55" 10 5
-  record "1 day ago 08:30" 8 47
+  record "24 days ago 10:00" 4 40 0
+  record "20 days ago 08:20" 9 5 95
+  record "16 days ago 07:45" 6 20 30
+  record "12 days ago 08:02" 11 30 180
+  record "9 days ago 20:30" 6 0 45
+  record "6 days ago 08:12" 9 41 149
+  record "3 days ago 07:55" 10 5 70
+  record "1 day ago 08:30" 8 47 120
 } >"$log"
 write_settings 1500 3000 False True False 1 0 7 30
 

@@ -210,5 +210,31 @@ TEST(ChartLayoutTest, TheColumnUnderThePointNamesItsBar) {
   }
 }
 
+TEST(ChartLayoutTest, AFaintTopStaysInsideItsBar) {
+  Chart chart = Bars({24, 12, 6, 10, 5, 12});
+  const struct {
+    double faint;
+    int top, height;  // of the faint part
+  } cases[] = {
+      {6, 5, 24},             // the top 6 of 24 hours
+      {12, 53, 48},           // all of it
+      {0, 77, 0},             // none
+      {20, 61, 40},           // more than the bar: the bar
+      {-3, 81, 0},            // less than none: none
+      {std::nan(""), 53, 0},  // not a number: none
+  };
+  for (size_t i = 0; i < chart.bars.size(); ++i) chart.bars[i].faint = cases[i].faint;
+  // The plot 96 pixels high, its bottom at 101: 4 pixels an hour.
+  const ChartLayout layout = LayOutChart(chart, 240, 103, 10, SixPixelsEach);
+  ASSERT_EQ(layout.plot, (Rect{0, 5, 238, 96}));
+  ASSERT_EQ(layout.faint.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].faint);
+    const Rect& bar = layout.bars[i];
+    EXPECT_EQ(layout.faint[i], (Rect{bar.left, cases[i].top, bar.width, cases[i].height}));
+    EXPECT_EQ(bar.top, cases[i].top);  // the top part, from the bar's top
+  }
+}
+
 }  // namespace
 }  // namespace kestrova::gui

@@ -12,6 +12,7 @@
 
 #include "core/date_time.h"
 #include "core/values.h"
+#include "files/boot_info_file.h"
 #include "gui/gui.h"
 #include "gui/headless_backend.h"
 #include "platform/platform.h"
@@ -141,6 +142,10 @@ TEST_F(FrmStatsTest, DesignPlacesEveryControl) {
        {3000, 3240, 1455, 255},
        "<--All days in log file",
        plain},
+      // Beside each block in the strip, rows its boxes leave free.
+      {"lblAwake", 0, ControlKind::kLabel, {3000, 840, 1590, 255}, nullptr, plain},
+      {"lblAwake", 1, ControlKind::kLabel, {3000, 2280, 1590, 255}, nullptr, plain},
+      {"lblAwake", 2, ControlKind::kLabel, {3000, 3000, 1590, 255}, nullptr, plain},
       {"cmdChart", 0, ControlKind::kCommandButton, {3360, 3540, 1095, 375}, "C&hart", plain},
       {"cmdConfigure",
        0,
@@ -496,6 +501,94 @@ TEST(DaysChartTest, NamesDaysAndDurations) {
   for (const auto& duration : durations) {
     EXPECT_EQ(HoursAndMinutes(duration.seconds), duration.text) << duration.seconds;
   }
+}
+
+TEST(DaysChartTest, ABarsFaintTopIsTheDaysTimeAsleepAndItsTooltipNamesTheAwakeTime) {
+  const DateTime tuesday = ParseDateTimeLiteral("2026-12-08");
+  // 9 h 41 min up, 7 h 12 min of it awake, 2 h 29 min asleep.
+  const auto day = [&](int32_t sessions, std::optional<int32_t> awake, int32_t told) {
+    DayUptime result{tuesday, 34'860, sessions};
+    if (awake) {
+      result.awake_seconds = *awake;
+      result.asleep_seconds = 34'860 - *awake;
+    }
+    result.awake_sessions = told;
+    return result;
+  };
+  const struct {
+    const char* what;
+    DayUptime day;
+    const char* tooltip;
+    double faint;  // hours
+  } cases[] = {
+      {"not up", {tuesday, 0, 0}, "Tue 8 Dec: not up", 0},
+      {"every session told", day(2, 25'920, 2),
+       "Tue 8 Dec: 9 h 41 min up, 7 h 12 min awake, 2 sessions", 8'940 / 3600.0},
+      {"one of two told: the awake time is a floor", day(2, 25'920, 1),
+       "Tue 8 Dec: 9 h 41 min up, at least 7 h 12 min awake, 2 sessions", 8'940 / 3600.0},
+      {"nothing told: no awake time, one colour", day(2, std::nullopt, 0),
+       "Tue 8 Dec: 9 h 41 min up, 2 sessions", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const gui::Chart chart = DaysChart({c.day});
+    ASSERT_EQ(chart.bars.size(), 1u);
+    EXPECT_EQ(chart.bars[0].tooltip, c.tooltip);
+    EXPECT_DOUBLE_EQ(chart.bars[0].faint, c.faint);
+    EXPECT_DOUBLE_EQ(chart.bars[0].value, 34'860 / 3600.0 * (c.day.seconds > 0));
+  }
+  EXPECT_EQ(DaysChart({day(2, 25'920, 2)}).description,
+            "Uptime per day, 8 Dec to 8 Dec: 9 h 41 min in all, the most 9 h 41 min on Tue 8 "
+            "Dec; 2 h 29 min asleep, the bars' faint tops");
+}
+
+TEST_F(FrmStatsTest, TheStripShowsEachPeriodsAwakeTimeAndTheChartSplitsTheBars) {
+  // Now is Sun 10 Mar 2024 12:00, an hour after the boot.
+  platform_.tick_ms = 3'600'000;
+  WriteThreeSessions();
+  frmStats& stats = frmStats::Get();
+  const auto awake_lines = [&] {
+    return std::vector<std::string>{stats.lblAwake(0).text(), stats.lblAwake(1).text(),
+                                    stats.lblAwake(2).text()};
+  };
+  // No companion: not known, never a false 0.
+  EXPECT_EQ(awake_lines(),
+            (std::vector<std::string>{"Awake: unknown", "Awake: unknown", "Awake: unknown"}));
+  EXPECT_EQ(stats.lblAwake(0).tooltip(), "No session of the period tells how long it was awake");
+
+  // The sessions 3 and 10 days old told; the one 40 days old not.
+  const DateTime now = ToDateTime(platform_.now);
+  const auto line = [&](double days_ago, int64_t awake, int64_t asleep) {
+    BootFacts facts;
+    facts.awake_seconds = awake;
+    facts.asleep_seconds = asleep;
+    return BootInfoLine(BootInfo{DateTimeLiteral(now - days_ago), facts});
+  };
+  WriteBytes(folder_.path() / "Kestrova.bootinfo", line(3, 80'000, 6'400) + line(10, 60, 0));
+  stats.cmdRecompute.Click();
+  EXPECT_EQ(awake_lines(), (std::vector<std::string>{"Awake: 00:22:13:20", "Awake: 00:22:14:20",
+                                                     "Awake: 00:22:14:20"}));
+  EXPECT_EQ(stats.lblAwake(1).tooltip(), "Asleep: 00:01:46:40");
+  EXPECT_EQ(stats.lblAwake(2).tooltip(), "Asleep: 00:01:46:40, of 2 of the 3 sessions");
+  // The nine lines of the narrow window are the log's, as ever.
+  EXPECT_EQ(Lines(stats), (std::vector<std::string>{
+                              "Sessions: 1", "Total: 01:00:00:00", "Average: 01:00:00:00",
+                              "Sessions: 2", "Total: 01:00:01:00", "Average: 00:12:00:30",
+                              "Sessions: 3", "Total: 01:00:01:30", "Average: 00:08:00:30"}));
+
+  // The day-long session is half on each of its days, and so are its times.
+  stats.cmdChart.Click();
+  const gui::Chart& chart = stats.chtDays.chart();
+  ASSERT_EQ(chart.bars.size(), 30u);
+  EXPECT_EQ(chart.bars[26].tooltip, "Thu 7 Mar: 12 h 0 min up, 11 h 6 min awake, 1 session");
+  EXPECT_DOUBLE_EQ(chart.bars[26].faint, 3'200 / 3600.0);
+  EXPECT_DOUBLE_EQ(chart.bars[27].faint, 3'200 / 3600.0);
+  EXPECT_EQ(chart.bars[29].tooltip, "Sun 10 Mar: 1 h 0 min up, 1 session");  // the running boot
+
+  // A period without sessions has nothing to tell.
+  EnterPeriods(stats, "1", "30", stats.cmdRecompute);
+  EXPECT_EQ(stats.lblAwake(0).text(), "");
+  EXPECT_EQ(stats.lblAwake(0).tooltip(), "");
 }
 
 TEST_F(FrmStatsTest, APeriodReadCreatesTheWindowFromInside) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/values.h"
+#include "files/boot_info_file.h"
 #include "files/session_log.h"
 #include "platform/platform.h"
 #include "stats/scan_batch.h"
@@ -28,6 +31,10 @@ void PrintTo(const PeriodTotals& t, std::ostream* os) {
   *os << "{short " << t.short_count << " / " << t.short_total << " s, long " << t.long_count
       << " / " << t.long_total << " s, all " << t.all_count << " / " << t.all_total << " s, oldest "
       << t.oldest_age << " days}";
+}
+
+void PrintTo(const AwakeSums& s, std::ostream* os) {
+  *os << "{" << s.sessions << " sessions, awake " << s.awake << " s, asleep " << s.asleep << " s}";
 }
 
 namespace {
@@ -508,6 +515,121 @@ TEST_F(MovingClockTest, ARecordLetInAtTheEdgeOfA16BitAgeKeepsTheLargestAgeThatFi
       ScanWithClock(Record(DateTimeLiteral(start), "00:00:00:10"),
                     {now - 1 / 86400.0, now, now + 1 / 86400.0, now + 2 / 86400.0});
   EXPECT_EQ(totals, (PeriodTotals{.all_total = 10, .all_count = 1, .oldest_age = 32767}));
+}
+
+// The companion's line of a boot, as its writer writes it.
+std::string Companion(std::string_view start, std::optional<int64_t> awake,
+                      std::optional<int64_t> asleep) {
+  BootFacts facts;
+  facts.awake_seconds = awake;
+  facts.asleep_seconds = asleep;
+  return BootInfoLine(BootInfo{std::string(start), facts});
+}
+
+// Three days of records, each a day long: in the short period, in the long
+// one only, and in the whole log only.
+const std::string kThreeBoots = Record("#2026-03-08 12:00:00#") + Record("#2026-02-28 12:00:00#") +
+                                Record("#2025-12-01 12:00:00#");
+
+TEST_F(LogScanTest, AwakeTimeAddsIntoThePeriodsItsRecordCountsIn) {
+  WriteLog(kThreeBoots);
+  const PeriodTotals without = Scan();
+  struct Case {
+    const char* what;
+    std::string companion;
+    AwakeSums short_awake, long_awake, all_awake;
+  };
+  const Case cases[] = {
+      {"no line for any boot: nothing known", "", {}, {}, {}},
+      {"every boot told",
+       Companion("#2026-03-08 12:00:00#", 80000, 6400) +
+           Companion("#2026-02-28 12:00:00#", 86400, 0) +
+           Companion("#2025-12-01 12:00:00#", 400, 86000),
+       {1, 80000, 6400},
+       {2, 166400, 6400},
+       {3, 166800, 92400}},
+      // Joined by the start, not by the order of the lines; a line of a
+      // start the log lacks adds nothing.
+      {"in another order, with a boot the log lacks",
+       Companion("#2025-12-01 12:00:00#", 400, 86000) + Companion("#2026-03-09 12:00:00#", 1, 1) +
+           Companion("#2026-03-08 12:00:00#", 80000, 6400),
+       {1, 80000, 6400},
+       {1, 80000, 6400},
+       {2, 80400, 92400}},
+      {"the later line of a start wins",
+       Companion("#2026-03-08 12:00:00#", 1, 2) + Companion("#2026-03-08 12:00:00#", 80000, 6400),
+       {1, 80000, 6400},
+       {1, 80000, 6400},
+       {1, 80000, 6400}},
+      // The log's uptime holds both: the other is what is left of it.
+      {"one clock told",
+       Companion("#2026-03-08 12:00:00#", 80000, std::nullopt) +
+           Companion("#2026-02-28 12:00:00#", std::nullopt, 400),
+       {1, 80000, 6400},
+       {2, 166000, 6800},
+       {2, 166000, 6800}},
+      {"neither clock told: not known",
+       Companion("#2026-03-08 12:00:00#", std::nullopt, std::nullopt),
+       {},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(folder_.path() / "Kestrova.bootinfo", c.companion);
+    const PeriodTotals totals = Scan();
+    EXPECT_EQ(totals.short_awake, c.short_awake);
+    EXPECT_EQ(totals.long_awake, c.long_awake);
+    EXPECT_EQ(totals.all_awake, c.all_awake);
+    // The log's own figures stay what they are without it.
+    PeriodTotals log_only = totals;
+    log_only.short_awake = log_only.long_awake = log_only.all_awake = {};
+    EXPECT_EQ(log_only, without);
+  }
+}
+
+TEST_F(LogScanTest, AMissingOrDamagedCompanionChangesNoFigureOfTheLog) {
+  WriteLog(kThreeBoots);
+  const PeriodTotals without = Scan();
+  const std::string good = Companion("#2026-03-08 12:00:00#", 80000, 6400);
+  const std::string line = Companion("#2026-02-28 12:00:00#", 86000, 400);
+  struct Case {
+    const char* what;
+    std::optional<std::string> companion;  // none: no file
+    int64_t known;                         // sessions the good lines tell
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, 0},
+      {"empty", "", 0},
+      {"garbage", "garbage\r\n\x01\x02,,,\r\n", 0},
+      {"a line cut short, after a good one", good + line.substr(0, line.size() / 2), 1},
+      {"a number out of its width", good + "#2026-02-28 12:00:00#,,,,, ,1,2,3,clean  \r\n", 1},
+      {"a start that is no date", "#2026-02-30 12:00:00#" + good.substr(21), 0},
+      {"a line too long between good ones",
+       good + std::string(kLongestBootInfoLine + 10, 'x') + "\r\n" + line, 2},
+      {"clocks too large for a record", Companion("#2026-03-08 12:00:00#", 1LL << 40, 1LL << 40),
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder_.path() / "Kestrova.bootinfo");
+    if (c.companion) WriteBytes(folder_.path() / "Kestrova.bootinfo", *c.companion);
+    PeriodTotals totals = Scan();
+    EXPECT_EQ(totals.all_awake.sessions, c.known);
+    totals.short_awake = totals.long_awake = totals.all_awake = {};
+    EXPECT_EQ(totals, without);
+  }
+  // Something there that cannot be read as a file.
+  std::filesystem::remove(folder_.path() / "Kestrova.bootinfo");
+  std::filesystem::create_directory(folder_.path() / "Kestrova.bootinfo");
+  EXPECT_EQ(Scan(), without);
+}
+
+TEST(BootInfoPathOfTest, TheCompanionIsBesideTheLogWithItsName) {
+  EXPECT_EQ(BootInfoPathOf("/data/Kestrova.log"), "/data/Kestrova.bootinfo");
+  EXPECT_EQ(BootInfoPathOf("other.log"), "other.bootinfo");
+  EXPECT_EQ(BootInfoPathOf("/data/notes.txt"), "");  // no name to give it
+  EXPECT_EQ(BootInfoPathOf(".log"), "");
 }
 
 }  // namespace

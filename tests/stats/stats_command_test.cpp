@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/boot_file.h"
+#include "files/boot_info_file.h"
 #include "stats/stats_report.h"
 #include "support/main_window_test_support.h"
 #include "ui/command_line.h"
@@ -71,15 +72,15 @@ TEST_F(StatsCommandTest, JsonMatchesAHandCalculationAndTheWindow) {
   // 03-07 to 04:00, 03-09 the union 08:00 to 10:00, and today the running
   // boot up to now, which holds its own older record.
   EXPECT_EQ(json.out, R"({
-  "short": {"days": 2, "sessions": 3, "total_seconds": 10800, "average_seconds": 3600},
-  "long": {"days": 5, "sessions": 4, "total_seconds": 32400, "average_seconds": 8100},
-  "all": {"days": 19, "sessions": 5, "total_seconds": 50400, "average_seconds": 10080},
+  "short": {"days": 2, "sessions": 3, "total_seconds": 10800, "average_seconds": 3600, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+  "long": {"days": 5, "sessions": 4, "total_seconds": 32400, "average_seconds": 8100, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+  "all": {"days": 19, "sessions": 5, "total_seconds": 50400, "average_seconds": 10080, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
   "uptime_per_day": [
-    {"date": "2024-03-06", "seconds": 7200, "sessions": 1},
-    {"date": "2024-03-07", "seconds": 14400, "sessions": 1},
-    {"date": "2024-03-08", "seconds": 0, "sessions": 0},
-    {"date": "2024-03-09", "seconds": 7200, "sessions": 2},
-    {"date": "2024-03-10", "seconds": 3600, "sessions": 1}
+    {"date": "2024-03-06", "seconds": 7200, "sessions": 1, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-07", "seconds": 14400, "sessions": 1, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-08", "seconds": 0, "sessions": 0, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-09", "seconds": 7200, "sessions": 2, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-10", "seconds": 3600, "sessions": 1, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0}
   ]
 }
 )");
@@ -143,15 +144,17 @@ TEST_F(StatsCommandTest, ReadsTheLogItIsGivenOrSaysWhyItCannot) {
   const std::string other = (folder_.path() / "other.log").string();
   const Outcome csv = Run({"--stats", "--csv", "--log", other});
   EXPECT_EQ(csv.status, 0);
-  EXPECT_EQ(csv.out.rfind("period,days,sessions,total_seconds,average_seconds\n"
-                          "short,7,1,3600,3600\nlong,30,1,3600,3600\nall,0,1,3600,3600\n\n"
-                          "date,seconds,sessions\n",
+  EXPECT_EQ(csv.out.rfind("period,days,sessions,total_seconds,average_seconds,awake_seconds,"
+                          "asleep_seconds,awake_sessions\n"
+                          "short,7,1,3600,3600,,,0\nlong,30,1,3600,3600,,,0\n"
+                          "all,0,1,3600,3600,,,0\n\n"
+                          "date,seconds,sessions,awake_seconds,asleep_seconds,awake_sessions\n",
                           0),
             0u)
       << csv.out;
   // Thirty days, today last: the logged hour and the running boot's.
-  EXPECT_NE(csv.out.find("\n2024-02-10,0,0\n"), std::string::npos) << csv.out;
-  EXPECT_NE(csv.out.find("\n2024-03-10,7200,2\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n2024-02-10,0,0,,,0\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n2024-03-10,7200,2,,,0\n"), std::string::npos) << csv.out;
 
   // No log of its own yet reads as an empty log; a named one must be there.
   EXPECT_EQ(Run({"--stats"}).status, 0);
@@ -161,6 +164,42 @@ TEST_F(StatsCommandTest, ReadsTheLogItIsGivenOrSaysWhyItCannot) {
   EXPECT_EQ(missing.err, "Cannot read " + other + ".none.\n");
   const Outcome folder = Run({"--stats", "--log", folder_.path().string()});
   EXPECT_EQ(folder.status, 1);
+}
+
+// The companion beside the log read, the program's or the one named, adds
+// the awake and asleep time and changes no other figure.
+TEST_F(StatsCommandTest, TheCompanionBesideTheLogAddsTheAwakeAndAsleepTime) {
+  const std::string record = "#2024-03-10 06:00:00#,#2024-03-10 07:00:00#,\"00:01:00:00\"\r\n";
+  BootFacts facts;
+  facts.awake_seconds = 3000;
+  facts.asleep_seconds = 600;
+  const std::string companion = BootInfoLine(BootInfo{"#2024-03-10 06:00:00#", facts});
+  WriteBytes(folder_.path() / "other.log", record);
+  WriteBytes(LogFile(), record);
+  const std::string other = (folder_.path() / "other.log").string();
+  const Outcome plain = Run({"--stats"});
+
+  WriteBytes(folder_.path() / "other.bootinfo", companion);
+  const Outcome csv = Run({"--stats", "--csv", "--log", other});
+  EXPECT_EQ(csv.out.rfind("period,days,sessions,total_seconds,average_seconds,awake_seconds,"
+                          "asleep_seconds,awake_sessions\n"
+                          "short,7,1,3600,3600,3000,600,1\nlong,30,1,3600,3600,3000,600,1\n"
+                          "all,0,1,3600,3600,3000,600,1\n\n",
+                          0),
+            0u)
+      << csv.out;
+  // Today: the record and the running boot, of which only the record tells.
+  EXPECT_NE(csv.out.find("\n2024-03-10,7200,2,3000,600,1\n"), std::string::npos) << csv.out;
+  // The program's log has a companion of its own, still missing.
+  EXPECT_NE(Run({"--stats", "--json"}).out.find("\"awake_seconds\": null"), std::string::npos);
+
+  WriteBytes(folder_.path() / "Kestrova.bootinfo", companion);
+  const std::string json = Run({"--stats", "--json"}).out;
+  EXPECT_NE(json.find("\"average_seconds\": 3600, \"awake_seconds\": 3000, \"asleep_seconds\": "
+                      "600, \"awake_sessions\": 1}"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(Run({"--stats"}).out, plain.out);
 }
 
 // After the clock was stepped, the running boot's start computed now is
@@ -175,13 +214,13 @@ TEST_F(StatsCommandTest, TheRunningBootIsOneSessionWithTheRecordTheBootFileNames
     return csv.substr(csv.rfind("2024-03-10,"));
   };
   // Nothing names the boot: 30 seconds apart are two boots.
-  EXPECT_EQ(today(), "2024-03-10,3630,2\n");
+  EXPECT_EQ(today(), "2024-03-10,3630,2,,,0\n");
   platform_.boot_identity = "boot-1";
   WriteBytes(folder_.path() / "Kestrova.boot", BootFileText("boot-1", record));
-  EXPECT_EQ(today(), "2024-03-10,3630,1\n");
+  EXPECT_EQ(today(), "2024-03-10,3630,1,,,0\n");
   // The boot file names another boot.
   WriteBytes(folder_.path() / "Kestrova.boot", BootFileText("boot-0", record));
-  EXPECT_EQ(today(), "2024-03-10,3630,2\n");
+  EXPECT_EQ(today(), "2024-03-10,3630,2,,,0\n");
 }
 
 // Records the writer never writes (a start too old for a 16-bit age, before
@@ -203,11 +242,12 @@ TEST_F(StatsCommandTest, ABadRecordCostsOnlyItselfInTheReportTheWindowAndTheChar
   const Outcome csv = Run({"--stats", "--csv"});
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out,
-            "period,days,sessions,total_seconds,average_seconds\n"
-            "short,2,2,9000,4500\nlong,5,3,12600,4200\nall,2,3,12600,4200\n\n"
-            "date,seconds,sessions\n"
-            "2024-03-06,0,0\n2024-03-07,0,0\n2024-03-08,3600,1\n2024-03-09,7200,2\n"
-            "2024-03-10,3600,1\n");
+            "period,days,sessions,total_seconds,average_seconds,awake_seconds,asleep_seconds,"
+            "awake_sessions\n"
+            "short,2,2,9000,4500,,,0\nlong,5,3,12600,4200,,,0\nall,2,3,12600,4200,,,0\n\n"
+            "date,seconds,sessions,awake_seconds,asleep_seconds,awake_sessions\n"
+            "2024-03-06,0,0,,,0\n2024-03-07,0,0,,,0\n2024-03-08,3600,1,,,0\n"
+            "2024-03-09,7200,2,,,0\n2024-03-10,3600,1,,,0\n");
   const Outcome plain = Run({"--stats"});
   EXPECT_EQ(plain.out,
             "Last 2 days:\n  Sessions: 2\n  Total: 00:02:30:00\n  Average: 00:01:15:00\n"

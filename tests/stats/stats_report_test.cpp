@@ -45,8 +45,10 @@ TEST(StatsReportTest, PeriodsInForceAreWhatStartUpStores) {
   }
 }
 
-// Short period: two sessions, 301 seconds; long: none; all: three, with a
-// total beyond what 32 bits of seconds hold.
+// Short period: two sessions, 301 seconds, one of them with its awake and
+// asleep time known; long: none; all: three, with a total beyond what 32
+// bits of seconds hold, two of them known. Of the days, the first is known,
+// the second empty, the third half known.
 StatsReport Sample() {
   StatsReport report;
   report.periods = {7, -5};
@@ -55,8 +57,11 @@ StatsReport Sample() {
   report.totals.all_count = 3;
   report.totals.all_total = 2147483648.0 + 301;
   report.totals.oldest_age = 400;
+  report.totals.short_awake = {.sessions = 1, .awake = 200, .asleep = 1};
+  report.totals.all_awake = {.sessions = 2, .awake = 2147483000, .asleep = 900};
   const DateTime first = ParseDateTimeLiteral("2024-02-28");
-  report.days = {{first, 86400, 1}, {first + 1, 0, 0}, {first + 2, 301, 2}};
+  report.days = {
+      {first, 86400, 1, 80000, 6400, 1}, {first + 1, 0, 0}, {first + 2, 301, 2, 200, 1, 1}};
   return report;
 }
 
@@ -78,26 +83,27 @@ TEST(StatsReportTest, PlainTextWordsTheFiguresAsTheWindowDoes) {
 TEST(StatsReportTest, JsonAndCsvGiveTheFiguresAndTheDays) {
   EXPECT_EQ(StatsReportText(Sample(), StatsFormat::kJson),
             R"({
-  "short": {"days": 7, "sessions": 2, "total_seconds": 301, "average_seconds": 150.5},
-  "long": {"days": -5, "sessions": 0, "total_seconds": 0, "average_seconds": null},
-  "all": {"days": 400, "sessions": 3, "total_seconds": 2147483949, "average_seconds": 715827983},
+  "short": {"days": 7, "sessions": 2, "total_seconds": 301, "average_seconds": 150.5, "awake_seconds": 200, "asleep_seconds": 1, "awake_sessions": 1},
+  "long": {"days": -5, "sessions": 0, "total_seconds": 0, "average_seconds": null, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+  "all": {"days": 400, "sessions": 3, "total_seconds": 2147483949, "average_seconds": 715827983, "awake_seconds": 2147483000, "asleep_seconds": 900, "awake_sessions": 2},
   "uptime_per_day": [
-    {"date": "2024-02-28", "seconds": 86400, "sessions": 1},
-    {"date": "2024-02-29", "seconds": 0, "sessions": 0},
-    {"date": "2024-03-01", "seconds": 301, "sessions": 2}
+    {"date": "2024-02-28", "seconds": 86400, "sessions": 1, "awake_seconds": 80000, "asleep_seconds": 6400, "awake_sessions": 1},
+    {"date": "2024-02-29", "seconds": 0, "sessions": 0, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0},
+    {"date": "2024-03-01", "seconds": 301, "sessions": 2, "awake_seconds": 200, "asleep_seconds": 1, "awake_sessions": 1}
   ]
 }
 )");
   EXPECT_EQ(StatsReportText(Sample(), StatsFormat::kCsv),
-            "period,days,sessions,total_seconds,average_seconds\n"
-            "short,7,2,301,150.5\n"
-            "long,-5,0,0,\n"
-            "all,400,3,2147483949,715827983\n"
+            "period,days,sessions,total_seconds,average_seconds,awake_seconds,asleep_seconds,"
+            "awake_sessions\n"
+            "short,7,2,301,150.5,200,1,1\n"
+            "long,-5,0,0,,,,0\n"
+            "all,400,3,2147483949,715827983,2147483000,900,2\n"
             "\n"
-            "date,seconds,sessions\n"
-            "2024-02-28,86400,1\n"
-            "2024-02-29,0,0\n"
-            "2024-03-01,301,2\n");
+            "date,seconds,sessions,awake_seconds,asleep_seconds,awake_sessions\n"
+            "2024-02-28,86400,1,80000,6400,1\n"
+            "2024-02-29,0,0,,,0\n"
+            "2024-03-01,301,2,200,1,1\n");
 
   StatsReport no_days = Sample();
   no_days.days.clear();

@@ -18,7 +18,10 @@ namespace kestrova {
 
 void PrintTo(const DayUptime& day, std::ostream* os) {
   *os << "{" << DateTimeLiteral(day.date) << " " << day.seconds << " s, " << day.sessions
-      << " sessions}";
+      << " sessions";
+  if (day.awake_seconds) *os << ", awake " << *day.awake_seconds;
+  if (day.asleep_seconds) *os << ", asleep " << *day.asleep_seconds;
+  *os << ", " << day.awake_sessions << " told}";
 }
 
 namespace {
@@ -187,6 +190,93 @@ TEST(UptimePerDayTest, ReadsEveryRecordOfALogAndSkipsDamagedLines) {
   per_day.AddLogText(log);
   // The 29th holds the hour and the old session, two records.
   EXPECT_EQ(per_day.Days(), Table(At("2026-03-29"), {{kDay, 2}, {6 * 3600, 1}, {1800, 1}}));
+}
+
+TEST(UptimePerDayTest, EachDayTakesItsShareOfTheToldAwakeAndAsleepTime) {
+  struct Told {
+    const char* start;
+    int64_t seconds;
+    std::optional<AwakeSplit> split;
+  };
+  // A day's figures; -1: not known.
+  struct Day {
+    int32_t seconds, sessions, awake, asleep, told;
+  };
+  constexpr Day kEmpty{0, 0, -1, -1, 0};
+  struct Case {
+    const char* what;
+    std::vector<Told> records;
+    std::vector<Day> days;           // 2026-03-25 to 2026-03-27, now is 2026-03-27 12:00
+    Session running = {nullptr, 0};  // the boot running now, if given
+  };
+  const Case cases[] = {
+      {"nothing told: not known, not 0",
+       {{"2026-03-26 08:00:00", 2 * kHour, std::nullopt}},
+       {kEmpty, {7200, 1, -1, -1, 0}, kEmpty}},
+      {"within one day",
+       {{"2026-03-26 08:00:00", 2 * kHour, AwakeSplit{5400, 1800}}},
+       {kEmpty, {7200, 1, 5400, 1800, 1}, kEmpty}},
+      {"across midnight: in proportion to the uptime on each day",
+       {{"2026-03-25 22:00:00", 4 * kHour, AwakeSplit{3 * kHour, kHour}}},
+       {{7200, 1, 5400, 1800, 1}, {7200, 1, 5400, 1800, 1}, kEmpty}},
+      {"from before the table: the share of the days inside it",
+       {{"2026-03-24 12:00:00", 48 * kHour, AwakeSplit{24 * kHour, 24 * kHour}}},
+       {{kDay, 1, 43200, 43200, 1}, {43200, 1, 21600, 21600, 1}, kEmpty}},
+      {"rounded so that the days add up to the boot's time",
+       {{"2026-03-25 00:00:00", 3 * kDay, AwakeSplit{3 * kDay - 1, 1}}},
+       {{kDay, 1, kDay, 0, 1}, {kDay, 1, kDay - 1, 1, 1}, {kDay, 1, kDay, 0, 1}}},
+      {"one of two sessions told: the day's known part",
+       {{"2026-03-26 08:00:00", kHour, AwakeSplit{3000, 600}},
+        {"2026-03-26 12:00:00", kHour, std::nullopt}},
+       {kEmpty, {7200, 2, 3000, 600, 1}, kEmpty}},
+      {"overlapping records: never more than the day was up",
+       {{"2026-03-26 08:00:00", 2 * kHour, AwakeSplit{5400, 1800}},
+        {"2026-03-26 08:00:00", 2 * kHour, AwakeSplit{5400, 1800}}},
+       {kEmpty, {7200, 2, 3600, 3600, 2}, kEmpty}},
+      {"told, of no uptime: known, nothing to share",
+       {{"2026-03-26 08:00:00", 0, AwakeSplit{0, 0}}},
+       {kEmpty, {0, 1, 0, 0, 1}, kEmpty}},
+      // The running boot's time past its record tells nothing of sleep.
+      {"the running boot past its told record",
+       {{"2026-03-26 20:00:00", 4 * kHour, AwakeSplit{12000, 2400}}},
+       {kEmpty, {14400, 1, 12000, 2400, 1}, {43200, 1, -1, -1, 0}},
+       {"2026-03-26 20:00:00", 16 * kHour}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UptimePerDay per_day(At("2026-03-27 12:00:00"), 3);
+    for (const Told& record : c.records)
+      per_day.Add(At(record.start), record.seconds, record.split);
+    if (c.running.start != nullptr) per_day.AddRunningBoot(At(c.running.start), c.running.seconds);
+    std::vector<DayUptime> expected;
+    for (size_t i = 0; i < c.days.size(); ++i) {
+      const Day& day = c.days[i];
+      DayUptime table_day{At("2026-03-25") + static_cast<double>(i), day.seconds, day.sessions};
+      if (day.awake >= 0) table_day.awake_seconds = day.awake;
+      if (day.asleep >= 0) table_day.asleep_seconds = day.asleep;
+      table_day.awake_sessions = day.told;
+      expected.push_back(table_day);
+    }
+    EXPECT_EQ(per_day.Days(), expected);
+  }
+}
+
+TEST(UptimePerDayTest, ALogsRecordsFindTheirSplitByTheirStart) {
+  AwakeByStart awake;
+  BootFacts facts;
+  facts.awake_seconds = 3000;
+  facts.asleep_seconds = 600;
+  awake.Add(At("2026-03-26 08:00:00"), facts);
+  awake.Finish();
+  UptimePerDay per_day(At("2026-03-27 12:00:00"), 3, &awake);
+  per_day.AddLogText(
+      "#2026-03-26 08:00:00#,#2026-03-26 09:00:00#,\"00:01:00:00\"\r\n"
+      "#2026-03-26 08:00:01#,#2026-03-26 09:00:00#,\"00:01:00:00\"\r\n");  // another start
+  const DayUptime day = per_day.Days()[1];
+  EXPECT_EQ(day.sessions, 2);
+  EXPECT_EQ(day.awake_sessions, 1);
+  EXPECT_EQ(day.awake_seconds, 3000);
+  EXPECT_EQ(day.asleep_seconds, 600);
 }
 
 }  // namespace

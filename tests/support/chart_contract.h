@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,7 +98,43 @@ TYPED_TEST_P(ChartContractTest, TheTooltipNamesTheBarUnderTheMouse) {
   EXPECT_EQ(this->TooltipAt(*test.chart, 20, 1), "Four days");
 }
 
+// The first bar, 24 hours, with its top 6 faint: the top quarter of the bar
+// in one colour between the bar's and the background's, the rest the bar's.
+TYPED_TEST_P(ChartContractTest, PaintsAFaintTopInAShadeBetweenTheBarAndTheBackground) {
+  ChartForm test;
+  Chart content = test.chart->chart();
+  content.bars[0].faint = 6;
+  test.chart->SetChart(content);
+  this->ShowAndWait(test.form);
+  const auto& bar = (TypeParam::kDpi == 96 ? kBarsAt96 : kBarsAt144)[0];
+  // The bar is the plot's height: its faint part is what 18 of 24 leave.
+  const int faint = bar[3] - static_cast<int>(std::lround(bar[3] * 0.75));
+  const Rect place = this->PlaceOf(*test.chart);
+  const std::vector<Color> pixels = this->PixelsOf(*test.chart);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(place.width * place.height));
+  const auto at = [&](int x, int y) { return pixels[y * place.width + x]; };
+  const Color background = at(bar[0] - 1, bar[1] + bar[3] - 1);  // the gap left of the bar
+  const Color shade = at(bar[0], bar[1]);
+  const auto between = [](int value, int a, int b) {
+    return value >= std::min(a, b) && value <= std::max(a, b);
+  };
+  EXPECT_FALSE(shade == ChartForm::kBarColor);
+  EXPECT_FALSE(shade == background);
+  EXPECT_TRUE(between(shade.red, ChartForm::kBarColor.red, background.red) &&
+              between(shade.green, ChartForm::kBarColor.green, background.green) &&
+              between(shade.blue, ChartForm::kBarColor.blue, background.blue));
+  int wrong = 0;
+  for (int y = bar[1]; y < bar[1] + bar[3]; ++y) {
+    for (int x = bar[0]; x < bar[0] + bar[2]; ++x) {
+      const Color expected = y < bar[1] + faint ? shade : ChartForm::kBarColor;
+      if (!(at(x, y) == expected) && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ChartContractTest, PaintsItsBarsAtTheLayoutsPixels,
-                            TheTooltipNamesTheBarUnderTheMouse);
+                            TheTooltipNamesTheBarUnderTheMouse,
+                            PaintsAFaintTopInAShadeBetweenTheBarAndTheBackground);
 
 }  // namespace kestrova::gui::testing

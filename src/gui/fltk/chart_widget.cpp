@@ -40,10 +40,18 @@ void ChartWidget::draw() {
     if (plot.width > 0) fl_xyline(x() + plot.left, y() + line, x() + plot.left + plot.width - 1);
   }
   const Color* own = chart_.bar_color ? &*chart_.bar_color : nullptr;
-  fl_color(own != nullptr ? fl_rgb_color(own->red, own->green, own->blue) : FL_SELECTION_COLOR);
+  const Fl_Color bar_color =
+      own != nullptr ? fl_rgb_color(own->red, own->green, own->blue) : FL_SELECTION_COLOR;
+  fl_color(bar_color);
   for (const Rect& bar : layout.bars) {
     if (bar.width > 0 && bar.height > 0)
       fl_rectf(x() + bar.left, y() + bar.top, bar.width, bar.height);
+  }
+  // The faint tops: the bar's colour halfway to the background.
+  fl_color(fl_color_average(bar_color, color(), 0.45f));
+  for (const Rect& part : layout.faint) {
+    if (part.width > 0 && part.height > 0)
+      fl_rectf(x() + part.left, y() + part.top, part.width, part.height);
   }
   fl_color(text);
   fl_font(labelfont(), labelsize());

@@ -77,6 +77,8 @@ void Paint(HWND chart, HDC dc, const ChartState& state) {
                                        state.chart.bar_color->blue)
                                  : GetSysColor(COLOR_HIGHLIGHT);
   for (const Rect& bar : layout.bars) Fill(dc, bar, bar_color);
+  // The faint tops: the bar's colour halfway to the background.
+  for (const Rect& part : layout.faint) Fill(dc, part, Blend(bar_color, face, 45));
   HGDIOBJ old = SelectObject(dc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc, text);
   SetBkMode(dc, TRANSPARENT);
