@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "gui/caption_fit.h"
+#include "gui/chart_layout.h"
 #include "gui/placement.h"
 #include "gui/units.h"
 #include "gui/user_click.h"
@@ -148,7 +150,9 @@ int CaptionWidth(const Control& control, int dpi) {
     }
   }
   const int height = TwipsToPixels(control.rect().height, dpi);
-  if (control.kind() == ControlKind::kLabel && height >= 2 * LineHeight(font)) return 0;
+  if (control.kind() == ControlKind::kLabel && WrapsAtWordBreaks(height, LineHeight(font))) {
+    return 0;
+  }
   std::wstring text = Widen(control.text());
   if (control.kind() != ControlKind::kLabel) {
     std::wstring shown;
@@ -672,12 +676,8 @@ void Win32Backend::ApplyFormRect(FormState& state) {
   SetWindowPos(state.window, nullptr, TwipsToPixels(form.rect().left, desktop_dpi_),
                TwipsToPixels(form.rect().top, desktop_dpi_), outer.cx, outer.cy, flags);
   state.moving_from_code = false;
-  // A control beyond the old client area may now have room to show its
-  // caption whole.
   if (TwipsToPixels(form.client_width(), state.dpi) != client.right) {
-    for (const auto& control : form.controls()) {
-      if (control->native != nullptr) PlaceControl(state, *control);
-    }
+    PlaceAgainAfterResize(form, [&](Control& control) { PlaceControl(state, control); });
   }
 }
 
@@ -807,23 +807,11 @@ void Win32Backend::ControlChanged(Control& control, Property property) {
 
 void Win32Backend::PlaceControl(FormState& state, Control& control) {
   const Rect rect = RectInForm(control);
-  int left = TwipsToPixels(rect.left, state.dpi);
-  int width = TwipsToPixels(rect.width, state.dpi);
   // A one-line caption shows whole even where the face runs a little wider
-  // than the one the window was laid out with: the box grows into the room
-  // its frame (or the window) leaves, as far as there is some.
-  const int needed = CaptionWidth(control, state.dpi);
-  if (needed > width) {
-    int room_left = 0;
-    int room_right = TwipsToPixels(control.form().client_width(), state.dpi);
-    if (const Control* frame = control.container()) {
-      room_left = TwipsToPixels(rect.left - control.rect().left, state.dpi) + 2;
-      room_right = room_left + TwipsToPixels(frame->rect().width, state.dpi) - 4;
-    }
-    const int grow = std::min(needed, std::max(width, room_right - left)) - width;
-    if (control.alignment() == Alignment::kCenter) left = std::max(room_left, left - grow / 2);
-    width += grow;
-  }
+  // than the one the window was laid out with.
+  const auto [left, width] = GrowForCaption(
+      control, {TwipsToPixels(rect.left, state.dpi), TwipsToPixels(rect.width, state.dpi)},
+      CaptionWidth(control, state.dpi), state.dpi);
   const auto handle = static_cast<HWND>(control.native);
   const int top = TwipsToPixels(rect.top, state.dpi);
   const int height = TwipsToPixels(rect.height, state.dpi);
@@ -842,11 +830,7 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
   auto* handle = static_cast<HWND>(control.native);
   const bool label = control.kind() == ControlKind::kLabel;
   if (control.kind() == ControlKind::kChart) {
-    // A chart keeps to its own texts, tooltips and the system's colours.
-    if (property == Property::kText || property == Property::kTooltip ||
-        property == Property::kColor) {
-      return;
-    }
+    if (ChartIgnores(property)) return;
     if (property == Property::kChart) SetChartContent(handle, control.chart());
   }
   switch (property) {
@@ -866,13 +850,7 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
     case Property::kRect:
       PlaceControl(state, control);
       if (control.kind() == ControlKind::kFrame) {
-        // Its controls move with it.
-        for (const auto& other : state.form->controls()) {
-          for (const Control* outer = other->container(); outer != nullptr;
-               outer = outer->container()) {
-            if (outer == &control && other->native != nullptr) PlaceControl(state, *other);
-          }
-        }
+        PlaceAgainInside(control, [&](Control& inside) { PlaceControl(state, inside); });
       }
       if (label) ApplyControl(state, control, Property::kColor);  // wrapping depends on height
       break;
