@@ -37,8 +37,7 @@ struct FormState {
   DWORD ex_style = 0;
   KnownPosition position;
   bool moving_from_code = false;
-  bool modal = false;
-  std::vector<HWND> disabled_for_modal;
+  ModalHold modal;
   HWND focus = nullptr;     // the control to focus when the window is activated again
   std::vector<HWND> tools;  // controls the tooltip window knows
 };
@@ -444,16 +443,11 @@ void Win32Backend::Dispatch(MSG& message) {
 }
 
 void Win32Backend::ReportPainted(HWND window) {
-  if (!on_first_paint && !on_label_painted) return;
-  wchar_t class_name[32];
-  if (GetClassNameW(window, class_name, 32) && lstrcmpW(class_name, LabelClassName()) == 0) {
-    if (on_first_paint) {
-      const std::function<void()> report = std::move(on_first_paint);
-      on_first_paint = nullptr;
-      report();
-    }
-    const auto control = controls_.find(window);
-    if (on_label_painted && control != controls_.end()) on_label_painted(*control->second);
+  if (!on_painted) return;
+  // Our labels paint the forms' texts; the system's controls are not followed.
+  const auto control = controls_.find(window);
+  if (control != controls_.end() && control->second->kind() == ControlKind::kLabel) {
+    on_painted(control->second->form());
   }
 }
 
@@ -546,15 +540,15 @@ void Win32Backend::OwnByOpener(FormState& state) {
   if (state.form->role != WindowRole::kDialog) return;
   // Owned by the window it was opened from: kept above that one, and like
   // our hidden window (its owner till then) it keeps it off the taskbar.
-  HWND opener = OpenerWindow();
-  if (opener != nullptr && opener != state.window) {
-    SetWindowLongPtrW(state.window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(opener));
+  HWND owner = OwnerWindowFor(state.form);
+  if (owner != nullptr && owner != state.window) {
+    SetWindowLongPtrW(state.window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   }
 }
 
-HWND Win32Backend::OpenerWindow() const {
-  const Form* opener = OpeningForm();
-  const FormState* state = opener != nullptr ? StateOf(*opener) : nullptr;
+HWND Win32Backend::OwnerWindowFor(const Form* dialog) const {
+  const Form* owner = OwnerFor(dialog);
+  const FormState* state = owner != nullptr ? StateOf(*owner) : nullptr;
   return state != nullptr && state->window != nullptr && IsWindowVisible(state->window)
              ? state->window
              : nullptr;
@@ -564,7 +558,7 @@ void Win32Backend::ShowModal(Form& form) {
   FormState& realised = Realise(form);
   const std::shared_ptr<FormState> state = forms_[realised.window];
   OwnByOpener(*state);
-  if (!state->modal) BeginModal(*state);
+  if (!state->modal.active) BeginModal(state->window, state->modal);
   ApplyFocus(*state);
   ShowWindow(state->window, SW_SHOW);
   SetForegroundWindow(state->window);
@@ -572,32 +566,32 @@ void Win32Backend::ShowModal(Form& form) {
   while (state->form != nullptr && state->window != nullptr && IsWindowVisible(state->window)) {
     if (!PumpMessage()) break;
   }
-  EndModal(*state);
+  EndModal(state->modal);
 }
 
-void Win32Backend::BeginModal(FormState& state) {
-  state.modal = true;
+void Win32Backend::BeginModal(HWND modal, ModalHold& hold) {
+  hold.active = true;
   for (const auto& [window, other] : forms_) {
-    if (window != state.window && IsWindowEnabled(window)) {
+    if (window != modal && IsWindowEnabled(window)) {
       EnableWindow(window, FALSE);
-      state.disabled_for_modal.push_back(window);
+      hold.disabled.push_back(window);
     }
   }
 }
 
-void Win32Backend::EndModal(FormState& state) {
-  if (!state.modal) return;
-  state.modal = false;
-  for (HWND window : state.disabled_for_modal) {
+void Win32Backend::EndModal(ModalHold& hold) {
+  if (!hold.active) return;
+  hold.active = false;
+  for (HWND window : hold.disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
-  state.disabled_for_modal.clear();
+  hold.disabled.clear();
 }
 
 void Win32Backend::Hide(Form& form) {
   FormState* state = StateOf(form);
   if (state == nullptr) return;
-  EndModal(*state);
+  EndModal(state->modal);
   ShowWindow(state->window, SW_HIDE);
 }
 
@@ -611,7 +605,7 @@ void Win32Backend::Destroy(Form& form) {
   }
   FormState* state = StateOf(form);
   if (state == nullptr) return;
-  EndModal(*state);
+  EndModal(state->modal);
   for (const auto& control : form.controls()) {
     if (auto* handle = static_cast<HWND>(control->native)) {
       controls_.erase(handle);
@@ -852,22 +846,17 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
       if (control.kind() == ControlKind::kFrame) {
         PlaceAgainInside(control, [&](Control& inside) { PlaceControl(state, inside); });
       }
-      if (label) ApplyControl(state, control, Property::kColor);  // wrapping depends on height
+      if (label) ApplyLabelLook(state, control);  // wrapping depends on height
       break;
     case Property::kFont:
       SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control.font(), state.dpi)),
                    TRUE);
-      if (label) ApplyControl(state, control, Property::kColor);
+      if (label) ApplyLabelLook(state, control);
       if (CaptionWidth(control, state.dpi) > 0) PlaceControl(state, control);
       break;
     case Property::kColor:
       if (label) {
-        // A box with room for several lines wraps its text at word breaks;
-        // a one-line box keeps its line whole.
-        const int height = TwipsToPixels(control.rect().height, state.dpi);
-        const bool wrap = height >= 2 * LineHeight(FontFor(control.font(), state.dpi));
-        SetLabelLook(handle, ColorOf(control.fore_color()), wrap,
-                     control.alignment() == Alignment::kCenter);
+        ApplyLabelLook(state, control);
       } else {
         InvalidateRect(handle, nullptr, TRUE);
       }
@@ -886,6 +875,13 @@ void Win32Backend::ApplyControl(FormState& state, Control& control, Property pro
     case Property::kFocus:
       break;
   }
+}
+
+void Win32Backend::ApplyLabelLook(FormState& state, Control& control) {
+  const int height = TwipsToPixels(control.rect().height, state.dpi);
+  const bool wrap = WrapsAtWordBreaks(height, LineHeight(FontFor(control.font(), state.dpi)));
+  SetLabelLook(static_cast<HWND>(control.native), ColorOf(control.fore_color()), wrap,
+               control.alignment() == Alignment::kCenter);
 }
 
 void Win32Backend::SetTooltip(FormState& state, Control& control) {
@@ -984,22 +980,15 @@ void Win32Backend::SessionEnds() {
 
 // --- Message boxes, screen areas, repainting ---------------------------------
 
-HWND Win32Backend::ActiveFormWindow() const {
-  HWND active = GetActiveWindow();
-  return active != nullptr && forms_.count(active) != 0 ? active : nullptr;
-}
-
 int Win32Backend::ShowMessage(const std::string& text, const std::string& title,
                               MessageButtons buttons, MessageIcon icon) {
   // Owned by the window whose event asked; modal to the whole program, as
   // every window waits for the answer.
-  HWND owner = OpenerWindow();
-  if (owner == nullptr) owner = ActiveFormWindow();
-  FormState waiting;
-  waiting.window = owner;
-  BeginModal(waiting);
+  HWND owner = OwnerWindowFor(nullptr);
+  ModalHold hold;
+  BeginModal(owner, hold);
   const int answer = RunMessageBox(owner, text, title, buttons, icon);
-  EndModal(waiting);
+  EndModal(hold);
   return answer;
 }
 

@@ -558,23 +558,24 @@ TEST_F(Win32BackendTest, PositionsGoBothWays) {
   EXPECT_FALSE(backend_.ScreenRects().empty());
 }
 
-TEST_F(Win32BackendTest, TheTitleStaysTheCaptionAndTheFirstPaintIsReportedOnce) {
+TEST_F(Win32BackendTest, TheTitleStaysTheCaptionAndEachPaintOfTheTextIsReported) {
   Form form("frmDisplay");
   form.border_style = BorderStyle::kNone;
   form.SetCaption("Kestrova");
   form.SetClientSize(1185, 255);
   Control& label = form.AddControl(ControlKind::kLabel, "Label1", {10, 0, 1160, 255}, "UpTime");
-  int paints = 0;
-  backend_.on_first_paint = [&] { ++paints; };
+  std::vector<std::string> painted;
+  backend_.on_painted = [&](const Form& of) { painted.push_back(of.name() + " " + label.text()); };
   ShowAndWait(form);
+  EXPECT_TRUE(PumpUntil(backend_, [&] { return !painted.empty(); }));
+  EXPECT_EQ(painted.front(), "frmDisplay UpTime");
   EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"Kestrova");
-  // The display's text changes every second; the title does not follow it.
+  // The display's text changes every second; the title does not follow it,
+  // and the borderless display paints the new text at once.
   label.SetText("00:01:02:03");
   EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"Kestrova");
-  EXPECT_TRUE(PumpUntil(backend_, [&] { return paints == 1; }));
-  InvalidateRect(Win32Backend::HandleOf(label), nullptr, TRUE);
-  Pump(backend_);
-  EXPECT_EQ(paints, 1);  // once only
+  EXPECT_EQ(painted.back(), "frmDisplay 00:01:02:03");
+  backend_.on_painted = nullptr;
 }
 
 }  // namespace
