@@ -3,7 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
-#include <FL/x.H>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,12 +16,10 @@
 #include "gui/fltk/caption_width.h"
 #include "gui/fltk/chart_widget.h"
 #include "gui/fltk/keys.h"
+#include "gui/fltk/look.h"
 #include "gui/fltk/message_box.h"
 #include "gui/fltk/program_icon.h"
 #include "gui/fltk/widgets.h"
-#include "gui/fltk/x11/look.h"
-#include "gui/fltk/x11/screen_dpi.h"
-#include "gui/fltk/x11/wm_hints.h"
 #include "gui/placement.h"
 #include "gui/text_lines.h"
 #include "gui/units.h"
@@ -35,12 +32,12 @@ namespace kestrova::gui::fltk {
 struct FormState {
   Form* form = nullptr;  // null once the form is destroyed
   FormWindow* window = nullptr;
-  Window announced_xid = 0;  // the X window the manager was told about
+  NativeId announced = 0;  // the native window the system was told about
   KnownPosition position;
   std::weak_ptr<FormState> owner;  // a dialog's: the form it was opened from
   // The manager's window holding ours, whose moves we follow: moving it
   // moves ours without a word to us from some compositors.
-  Window holder = 0;
+  NativeId holder = 0;
 };
 
 // A timer is a timerfd on the boot clock, which counts a suspend: after the
@@ -96,15 +93,11 @@ void OnInputCallback(Fl_Widget* widget, void*) {
 
 }  // namespace
 
-FltkBackend::FltkBackend(double dpi) {
+FltkBackend::FltkBackend(WindowSystem& system, double dpi) : system_(system) {
   fl_open_display();
-  // A double-buffered window's paint ends in a copy to the screen; it must
-  // not ask the X server for an event back each time (a second wake-up of
-  // the program per painted second).
-  if (fl_gc != nullptr) XSetGraphicsExposures(fl_display, fl_gc, False);
-  dpi_ = dpi > 0 ? dpi : ScreenDpi(fl_display, fl_screen);
+  dpi_ = dpi > 0 ? dpi : system_.ScreenDpi();
   RegisterLabelTypes();
-  const DesktopLook desktop = ReadDesktopLook(fl_display, fl_screen);
+  const DesktopLook desktop = ReadDesktopLook(system_);
   ApplyLook(ChooseColorScheme(desktop), FontFamily(desktop.font_name));
   Fl_Tooltip::font(kDesktopFace);
   Fl_Tooltip::size(PointsToPixels(kDefaultPoints, dpi_));
@@ -155,7 +148,7 @@ FormState& FltkBackend::Realise(Form& form) {
   if (form.border_style == BorderStyle::kNone) {
     window.clear_border();
     // The borderless display repaints its one label every second.
-    window.set_single_buffered();
+    window.set_single_buffered(system_.NewDirectText());
   }
   window.form = &form;
   window.outline_focus = form.outline_focus;
@@ -180,30 +173,31 @@ void FltkBackend::UpdateTitle(FormState& state) {
 
 void FltkBackend::MapWindow(FormState& state) {
   if (!state.window->shown() && state.position.known()) {
-    // Hidden, the window let go of its X window; the new one goes back
+    // Hidden, the window let go of its native window; the new one goes back
     // where the old one stood, not where the manager would place a new one.
     state.window->position(Px(state.position.left()), Px(state.position.top()));
     state.window->force_position(1);
   }
   state.window->show();
-  const Window xid = fl_xid(state.window);
-  if (xid != 0 && xid != state.announced_xid) {
-    state.announced_xid = xid;
+  const NativeId id = system_.IdOf(*state.window);
+  if (id != 0 && id != state.announced) {
+    state.announced = id;
     FrameHints hints = HintsOf(*state.form);
     hints.dialog = IsDialog(*state.form);
     // With no owner shown, a modal one keeps the owner FLTK gave it.
     const std::shared_ptr<FormState> owner = state.owner.lock();
-    hints.owner =
-        hints.dialog && owner != nullptr && owner->window->shown() ? fl_xid(owner->window) : 0;
-    AnnounceFrameHints(fl_display, xid, hints);
-    // Shown again, a window is a new X window: its dialogs follow it.
+    hints.owner = hints.dialog && owner != nullptr && owner->window->shown()
+                      ? system_.IdOf(*owner->window)
+                      : 0;
+    system_.AnnounceFrame(id, hints);
+    // Shown again, a window is a new native window: its dialogs follow it.
     for (const auto& [key, other] : States()) {
       if (other->form != nullptr && other->owner.lock().get() == &state && other->window->shown()) {
-        SetOwner(fl_display, fl_xid(other->window), xid);
+        system_.SetOwner(system_.IdOf(*other->window), id);
       }
     }
   }
-  if (xid != 0 && IsDialog(*state.form)) RaiseAndActivate(fl_display, xid, fl_event_time);
+  if (id != 0 && IsDialog(*state.form)) system_.RaiseAndActivate(id);
 }
 
 void FltkBackend::Show(Form& form) {
@@ -220,7 +214,7 @@ void FltkBackend::ShowModal(Form& form) {
   if (!state->window->modal() && state->window->shown()) {
     // FLTK takes a window as modal when it maps it.
     state->window->hide();
-    state->announced_xid = 0;
+    state->announced = 0;
   }
   state->window->set_modal();
   if (IsDialog(form)) state->owner = OwnerFor(&form);
@@ -233,8 +227,8 @@ void FltkBackend::ShowModal(Form& form) {
 void FltkBackend::Hide(Form& form) {
   FormState* state = StateOf(form);
   if (state == nullptr) return;
-  state->window->hide();  // FLTK lets go of the X window here
-  state->announced_xid = 0;
+  state->window->hide();  // FLTK lets go of the native window here
+  state->announced = 0;
   state->holder = 0;
 }
 
@@ -281,7 +275,8 @@ void FltkBackend::FormChanged(Form& form, Property property) {
       ApplyFormRect(*state);
       break;
     case Property::kTopMost:
-      if (state->window->shown()) SetKeepAbove(fl_display, fl_xid(state->window), form.top_most());
+      if (state->window->shown())
+        system_.SetKeepAbove(system_.IdOf(*state->window), form.top_most());
       break;
     case Property::kFocus:
       ApplyFocus(*state);
@@ -318,26 +313,26 @@ void FltkBackend::ApplyFormRect(FormState& state) {
     if (control->native != nullptr) PlaceControl(*control);
   }
   // A fixed-size window's new size made FLTK rewrite the frame hints.
-  if (window.shown()) SetMotifHints(fl_display, fl_xid(&window), HintsOf(form));
+  if (window.shown()) system_.RestateFrame(system_.IdOf(window), HintsOf(form));
 }
 
 void FltkBackend::ReportMove(FormState& state) {
   if (state.form == nullptr) return;
   if (!state.window->shown()) return;
   Form& form = *state.form;
-  // Asked of the X server: FLTK's place for the window comes from the
+  // Asked of the system: FLTK's place for the window comes from the
   // manager's reports, which some compositors give relative to their frame.
-  const Window xid = fl_xid(state.window);
+  const NativeId id = system_.IdOf(*state.window);
   const bool framed = form.border_style != BorderStyle::kNone;
-  Window holder = xid;
-  WindowReport report = ReadWindowReport(fl_display, xid, framed, &holder);
-  if (holder != xid && holder != state.holder) {
-    XSelectInput(fl_display, holder, StructureNotifyMask);
+  NativeId holder = id;
+  WindowReport report = system_.ReadPlace(id, framed, holder);
+  if (holder != id && holder != state.holder) {
+    system_.FollowMoves(holder);
     state.holder = holder;
     // The manager may have moved its new holder before we listened to it
     // (openbox places it just after taking our window in): asked again, the
-    // server's answer comes after the selection, so no move goes unseen.
-    report = ReadWindowReport(fl_display, xid, framed, &holder);
+    // answer comes after we listen, so no move goes unseen.
+    report = system_.ReadPlace(id, framed, holder);
   }
   int left, top;
   VisiblePosition(report, left, top);
@@ -354,8 +349,8 @@ void FltkBackend::OnWindowClose(Fl_Widget*, void* data) {
 void FltkBackend::BeginMoveDrag(Form& form) {
   FormState* state = StateOf(form);
   if (state == nullptr || !state->window->shown()) return;
-  pending_move_ = fl_xid(state->window);
-  BeginManagerMove(fl_display, pending_move_, Fl::event_x_root(), Fl::event_y_root());
+  pending_move_ = system_.IdOf(*state->window);
+  system_.BeginManagerMove(pending_move_, Fl::event_x_root(), Fl::event_y_root());
   // The release goes to the manager now; FLTK must not wait for it, and the
   // control gets no release or click, as after a title-bar drag.
   Fl::pushed(nullptr);
@@ -363,14 +358,15 @@ void FltkBackend::BeginMoveDrag(Form& form) {
 
 int FltkBackend::OnSystemEvent(void* event, void* data) {
   auto* self = static_cast<FltkBackend*>(data);
-  const XEvent& x_event = *static_cast<const XEvent*>(event);
-  if (x_event.type == MapNotify || x_event.type == UnmapNotify || x_event.type == ConfigureNotify ||
-      x_event.type == ReparentNotify) {
+  const SystemEvent decoded = self->system_.Decode(event);
+  using Kind = SystemEvent::Kind;
+  if (decoded.kind == Kind::kMapped || decoded.kind == Kind::kUnmapped ||
+      decoded.kind == Kind::kMoved) {
     for (const auto& [key, state] : States()) {
       if (state->form == nullptr || !state->window->shown()) continue;
-      const bool moved = x_event.type == ConfigureNotify || x_event.type == ReparentNotify;
-      const bool ours = fl_xid(state->window) == x_event.xany.window;
-      const bool holder = state->holder != 0 && state->holder == x_event.xany.window;
+      const bool moved = decoded.kind == Kind::kMoved;
+      const bool ours = self->system_.IdOf(*state->window) == decoded.window;
+      const bool holder = state->holder != 0 && state->holder == decoded.window;
       if (!ours && !(holder && moved)) continue;
       if (moved) {
         // Every move is reported, also one whose report FLTK takes for no
@@ -380,24 +376,21 @@ int FltkBackend::OnSystemEvent(void* event, void* data) {
       } else {
         // The window manager may take a shown window off the screen (another
         // workspace) and put it back; our own hiding is already in the model.
-        state->form->MappedBySystem(x_event.type == MapNotify);
+        state->form->MappedBySystem(decoded.kind == Kind::kMapped);
       }
       break;
     }
   }
   if (self->pending_move_ == 0) return 0;
-  switch (x_event.type) {
-    case ButtonRelease:
+  switch (decoded.kind) {
+    case Kind::kButtonReleased:
       // A quick click: released before the manager took the pointer.
-      CancelManagerMove(fl_display, self->pending_move_);
+      self->system_.CancelManagerMove(self->pending_move_);
       self->pending_move_ = 0;
       break;
-    case ButtonPress:
+    case Kind::kButtonPressed:
+    case Kind::kPointerTaken:  // the manager has it
       self->pending_move_ = 0;
-      break;
-    case LeaveNotify:
-    case EnterNotify:
-      if (x_event.xcrossing.mode == NotifyGrab) self->pending_move_ = 0;  // the manager has it
       break;
     default:
       break;
@@ -651,7 +644,8 @@ void FltkBackend::OnTimerFd(FL_SOCKET fd, void* data) {
 int FltkBackend::ShowMessage(const std::string& text, const std::string& title,
                              MessageButtons buttons, MessageIcon icon) {
   const std::shared_ptr<FormState> owner = OwnerFor(nullptr);
-  return RunMessageBox(text, title, buttons, icon, dpi_, owner ? fl_xid(owner->window) : 0);
+  return RunMessageBox(system_, text, title, buttons, icon, dpi_,
+                       owner ? system_.IdOf(*owner->window) : 0);
 }
 
 std::vector<Rect> FltkBackend::ScreenRects() {
@@ -669,7 +663,7 @@ void FltkBackend::Refresh(Control& control) {
   auto* widget = static_cast<Fl_Widget*>(control.native);
   if (widget == nullptr) return;
   widget->redraw();
-  Fl::flush();  // paints what is damaged and sends it to the X server now
+  Fl::flush();  // paints what is damaged and sends it to the display server now
 }
 
 }  // namespace kestrova::gui::fltk
