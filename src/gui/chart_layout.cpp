@@ -99,4 +99,9 @@ int ColumnAt(const ChartLayout& layout, int x, int y) {
   return -1;
 }
 
+bool ChartIgnores(Property property) {
+  return property == Property::kText || property == Property::kTooltip ||
+         property == Property::kColor;
+}
+
 }  // namespace kestrova::gui

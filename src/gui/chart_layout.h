@@ -39,6 +39,11 @@ struct ChartLayout {
 ChartLayout LayOutChart(const Chart& chart, int width, int height, int text_height,
                         const std::function<int(std::string_view)>& text_width);
 
+// A chart draws its own texts (its bars' and ticks') in the system's or
+// the palette's colours: a change of the control's text, tooltip or colour
+// leaves it as it is.
+bool ChartIgnores(Property property);
+
 // The bar whose column holds the point (x, y), or -1.
 int ColumnAt(const ChartLayout& layout, int x, int y);
 

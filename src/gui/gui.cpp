@@ -13,6 +13,7 @@ namespace kestrova::gui {
 namespace {
 
 Backend* g_backend = nullptr;
+const Form* g_main_form = nullptr;
 
 // The framed styles draw a 3-pixel frame and an 18-pixel title bar at 96 dpi.
 constexpr int kFrameTwips = 45;
@@ -51,6 +52,15 @@ void SetBackend(Backend* backend) { g_backend = backend; }
 Form* OpeningForm() {
   const std::vector<Form*>& forms = OpeningForms();
   return forms.empty() ? nullptr : forms.back();
+}
+
+void SetMainForm(const Form* form) { g_main_form = form; }
+
+const Form* OwnerFor(const Form* dialog) {
+  for (const Form* candidate : {static_cast<const Form*>(OpeningForm()), g_main_form}) {
+    if (candidate != nullptr && candidate != dialog && candidate->visible()) return candidate;
+  }
+  return nullptr;
 }
 
 int ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
@@ -194,6 +204,7 @@ Form::~Form() {
   for (Form*& opening : OpeningForms()) {
     if (opening == this) opening = nullptr;
   }
+  if (g_main_form == this) g_main_form = nullptr;
   CurrentBackend().Destroy(*this);
 }
 

@@ -439,6 +439,17 @@ int ShowMessage(const std::string& text, const std::string& title, MessageButton
 // any. A dialog or message box shown from a handler belongs to this form.
 Form* OpeningForm();
 
+// The program's main window (the display): a dialog or message box opened
+// from no handler of ours belongs to it. Null for none; a destroyed form
+// stops being it.
+void SetMainForm(const Form* form);
+
+// The form a dialog opened now belongs to (for a message box, `dialog` is
+// null): the opening form, else the main form, the first of them that is
+// shown and is not the dialog itself; null when neither is. The one rule
+// for every backend, whatever opened the dialog.
+const Form* OwnerFor(const Form* dialog);
+
 // --- Backends ---
 
 // What a backend can do to a window beyond showing it. Some display systems
@@ -490,6 +501,11 @@ class Backend {
   // The work areas of the screens, in twips of the desktop's coordinates.
   // Empty when the backend cannot tell (then any position is accepted).
   virtual std::vector<Rect> ScreenRects() { return {}; }
+
+  // Runs after a realised form's text was painted on screen, for tools that
+  // follow what it shows (the window title never carries the uptime). A
+  // backend that paints nothing never runs it.
+  std::function<void(const Form&)> on_painted;
 };
 
 // What a backend shares with the others lives beside this file, so that a

@@ -15,6 +15,25 @@ Rect RectInForm(const Control& control) {
   return rect;
 }
 
+void PlaceAgainAfterResize(const Form& form, const std::function<void(Control&)>& place) {
+  for (const auto& control : form.controls()) {
+    if (control->native != nullptr) place(*control);
+  }
+}
+
+void PlaceAgainInside(const Control& frame, const std::function<void(Control&)>& place) {
+  for (const auto& control : frame.form().controls()) {
+    if (control->native == nullptr) continue;
+    for (const Control* outer = control->container(); outer != nullptr;
+         outer = outer->container()) {
+      if (outer == &frame) {
+        place(*control);
+        break;
+      }
+    }
+  }
+}
+
 void VisiblePosition(const WindowReport& report, int& left, int& top) {
   left = report.client_left;
   top = report.client_top;

@@ -2,6 +2,7 @@
 // its form's client area, and the position a window is known to stand at.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "gui/gui.h"
@@ -11,6 +12,15 @@ namespace kestrova::gui {
 // `control`'s rectangle in twips from its form's client area: its own
 // rectangle moved by the corners of the frames around it.
 Rect RectInForm(const Control& control);
+
+// Runs `place` for each realised control of `form` (one whose native is
+// set), in order: after the window's client area changed, a control beyond
+// the old edge may now have room to show its caption whole.
+void PlaceAgainAfterResize(const Form& form, const std::function<void(Control&)>& place);
+
+// Runs `place` for each realised control inside `frame`, at any depth: they
+// move with it.
+void PlaceAgainInside(const Control& frame, const std::function<void(Control&)>& place);
 
 // The position in twips a backend's window stands at as far as the backend
 // knows: where code put it, or where the user or the system moved it. A

@@ -295,6 +295,35 @@ TEST_F(GuiModelTest, TheOpeningFormIsTheOneWhoseHandlerRuns) {
   EXPECT_EQ(after, nullptr);
 }
 
+// Every backend gives a dialog the same owner: the shown opening form, else
+// the shown main form, never the dialog itself.
+TEST_F(GuiModelTest, ADialogBelongsToTheShownOpenerElseTheShownMainForm) {
+  Form display("frmMain");
+  Form options("frmOptions");
+  Form stats("frmStats");
+  SetMainForm(&display);
+  Control& open = options.AddControl(ControlKind::kCommandButton, "cmdStats", {}, "Show");
+  const Form* owner = &stats;
+  open.on_click = [&] { owner = OwnerFor(&stats); };
+
+  EXPECT_EQ(OwnerFor(nullptr), nullptr);  // the main form is hidden
+  display.Show();
+  EXPECT_EQ(OwnerFor(nullptr), &display);
+  EXPECT_EQ(OwnerFor(&display), nullptr);
+  open.Click();  // from a hidden form's handler
+  EXPECT_EQ(owner, &display);
+  options.Show();
+  open.Click();
+  EXPECT_EQ(owner, &options);
+
+  {
+    Form gone("frmGone");
+    gone.Show();
+    SetMainForm(&gone);
+  }
+  EXPECT_EQ(OwnerFor(nullptr), nullptr);  // a destroyed main form is none
+}
+
 TEST_F(GuiModelTest, HandlersMayDestroyTheirOwnForm) {
   // As OK on the statistics window or a close that unloads: the handler's
   // captures must outlive its own form (checked under the address sanitizer).

@@ -7,12 +7,13 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "gui/caption_fit.h"
+#include "gui/chart_layout.h"
 #include "gui/fltk/caption_width.h"
 #include "gui/fltk/chart_widget.h"
 #include "gui/fltk/keys.h"
@@ -114,18 +115,12 @@ FltkBackend::~FltkBackend() {
 
 int FltkBackend::Px(int twips) const { return TwipsToPixels(twips, dpi_); }
 
-void FltkBackend::SetMainForm(const Form& form) { main_form_ = &form; }
-
 bool FltkBackend::IsDialog(const Form& form) const { return form.role == WindowRole::kDialog; }
 
-std::shared_ptr<FormState> FltkBackend::OwnerFor(const Form* dialog) const {
-  // The form whose event opens it, else the main window.
-  for (const Form* candidate : {static_cast<const Form*>(OpeningForm()), main_form_}) {
-    if (candidate == nullptr || candidate == dialog) continue;
-    const FormState* state = StateOf(*candidate);
-    if (state != nullptr && state->window->shown()) return States().at(state);
-  }
-  return nullptr;
+std::shared_ptr<FormState> FltkBackend::OwnerStateFor(const Form* dialog) const {
+  const Form* owner = gui::OwnerFor(dialog);
+  const FormState* state = owner != nullptr ? StateOf(*owner) : nullptr;
+  return state != nullptr && state->window->shown() ? States().at(state) : nullptr;
 }
 
 Fl_Window* FltkBackend::WindowOf(const Form& form) {
@@ -204,7 +199,7 @@ void FltkBackend::Show(Form& form) {
   FormState& state = Realise(form);
   if (state.window->modal() && state.window->shown()) return;  // already up in its own loop
   state.window->clear_modal_states();
-  if (IsDialog(form)) state.owner = OwnerFor(&form);
+  if (IsDialog(form)) state.owner = OwnerStateFor(&form);
   MapWindow(state);
   ApplyFocus(state);
 }
@@ -217,7 +212,7 @@ void FltkBackend::ShowModal(Form& form) {
     state->announced = 0;
   }
   state->window->set_modal();
-  if (IsDialog(form)) state->owner = OwnerFor(&form);
+  if (IsDialog(form)) state->owner = OwnerStateFor(&form);
   MapWindow(*state);
   ApplyFocus(*state);
   while (state->form != nullptr && state->window->shown()) Fl::wait();
@@ -244,8 +239,6 @@ void FltkBackend::Destroy(Form& form) {
       delete timer_state;
     }
   }
-  if (main_form_ == &form) main_form_ = nullptr;
-
   FormState* state = StateOf(form);
   if (state == nullptr) return;
   for (const auto& control : form.controls()) {
@@ -307,11 +300,7 @@ void FltkBackend::ApplyFormRect(FormState& state) {
   } else {
     return;
   }
-  // A control beyond the old client area may now have room to show its
-  // caption whole.
-  for (const auto& control : form.controls()) {
-    if (control->native != nullptr) PlaceControl(*control);
-  }
+  PlaceAgainAfterResize(form, [this](Control& control) { PlaceControl(control); });
   // A fixed-size window's new size made FLTK rewrite the frame hints.
   if (window.shown()) system_.RestateFrame(system_.IdOf(window), HintsOf(form));
 }
@@ -466,8 +455,7 @@ void FltkBackend::ControlChanged(Control& control, Property property) {
 void FltkBackend::PlaceControl(Control& control) {
   const Rect rect = RectInForm(control);
   auto* widget = static_cast<Fl_Widget*>(control.native);
-  int left = Px(rect.left);
-  int width = Px(rect.width);
+  const Span box{Px(rect.left), Px(rect.width)};
   const int size = PointsToPixels(control.font().size, dpi_);
   const bool bold = control.font().bold;
   // Where a caption does not fit its box in the desktop's face, the box
@@ -475,25 +463,11 @@ void FltkBackend::PlaceControl(Control& control) {
   // enough, the caption takes the face the window was laid out for.
   Fl_Font face = bold ? kDesktopBoldFace : kDesktopFace;
   int needed = CaptionPixels(control.kind(), control.text(), face, size);
-  const bool may_grow = control.kind() == ControlKind::kLabel ||
-                        control.kind() == ControlKind::kCheckBox ||
-                        control.kind() == ControlKind::kOptionButton;
-  int room_left = 0;
-  int room_right = StateOf(control.form())->window->w();
-  if (const Control* frame = control.container()) {
-    room_left = Px(rect.left - control.rect().left) + 2;
-    room_right = room_left + Px(frame->rect().width) - 4;
-  }
-  const int room = may_grow ? std::max(width, room_right - left) : width;
-  if (needed > room) {
+  if (needed > CaptionRoom(control, box, dpi_)) {
     face = bold ? kDesignBoldFace : kDesignFace;
     needed = CaptionPixels(control.kind(), control.text(), face, size);
   }
-  if (needed > width && may_grow) {
-    const int grow = std::min(needed, room) - width;
-    if (control.alignment() == Alignment::kCenter) left = std::max(room_left, left - grow / 2);
-    width += grow;
-  }
+  const auto [left, width] = GrowForCaption(control, box, needed, dpi_);
   if (widget->labelfont() != face) {
     widget->labelfont(face);
     if (control.kind() == ControlKind::kTextBox) static_cast<Fl_Input*>(widget)->textfont(face);
@@ -513,12 +487,10 @@ void FltkBackend::AlignLabel(Control& control) {
   auto* widget = static_cast<Fl_Widget*>(control.native);
   Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP;
   if (control.alignment() == Alignment::kLeft) align |= FL_ALIGN_LEFT;
-  // A box with room for several lines wraps its text at word breaks and cuts
-  // off what does not fit. A one-line box shows its text whole even where
-  // our face runs a little wider than the one the window was laid out with:
-  // a word wrapped onto a line the box cannot show would be lost.
+  // A wrapping box cuts off what does not fit; a one-line box shows its
+  // text whole: a word wrapped onto a line it cannot show would be lost.
   fl_font(widget->labelfont(), widget->labelsize());
-  if (widget->h() >= 2 * fl_height()) align |= FL_ALIGN_WRAP | FL_ALIGN_CLIP;
+  if (WrapsAtWordBreaks(widget->h(), fl_height())) align |= FL_ALIGN_WRAP | FL_ALIGN_CLIP;
   widget->align(align);
 }
 
@@ -526,11 +498,7 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
   auto* widget = static_cast<Fl_Widget*>(control.native);
   const bool is_input = control.kind() == ControlKind::kTextBox;
   if (control.kind() == ControlKind::kChart) {
-    // A chart keeps to its own texts and the palette's colours.
-    if (property == Property::kText || property == Property::kTooltip ||
-        property == Property::kColor) {
-      return;
-    }
+    if (ChartIgnores(property)) return;
     if (property == Property::kChart) static_cast<ChartWidget*>(widget)->SetChart(control.chart());
   }
   switch (property) {
@@ -555,6 +523,9 @@ void FltkBackend::ApplyControl(Control& control, Property property) {
       break;
     case Property::kRect:
       PlaceControl(control);
+      if (control.kind() == ControlKind::kFrame) {
+        PlaceAgainInside(control, [this](Control& inside) { PlaceControl(inside); });
+      }
       if (control.kind() == ControlKind::kLabel) AlignLabel(control);
       break;
     case Property::kFont: {
@@ -643,7 +614,7 @@ void FltkBackend::OnTimerFd(FL_SOCKET fd, void* data) {
 
 int FltkBackend::ShowMessage(const std::string& text, const std::string& title,
                              MessageButtons buttons, MessageIcon icon) {
-  const std::shared_ptr<FormState> owner = OwnerFor(nullptr);
+  const std::shared_ptr<FormState> owner = OwnerStateFor(nullptr);
   return RunMessageBox(system_, text, title, buttons, icon, dpi_,
                        owner ? system_.IdOf(*owner->window) : 0);
 }

@@ -35,13 +35,8 @@ class FltkBackend : public Backend {
 
   double dpi() const { return dpi_; }
 
-  // Runs after a realised form's window was painted, for tools that follow
-  // what is on the screen (the window title no longer carries the uptime).
-  std::function<void(const Form&)> on_painted;
-
-  // The program's main window: a dialog or message box opened from no
-  // event of ours belongs to it.
-  void SetMainForm(const Form& form);
+  // Names the program's main window (gui::SetMainForm).
+  void SetMainForm(const Form& form) { gui::SetMainForm(&form); }
 
   // The FLTK window of a realised form, else null; for tests.
   static Fl_Window* WindowOf(const Form& form);
@@ -75,9 +70,9 @@ class FltkBackend : public Backend {
   void ReportMove(FormState& state);
   void UpdateTitle(FormState& state);
   bool IsDialog(const Form& form) const;
-  // The shown form a dialog (or, for null, a message box) opened now
-  // belongs to, else null.
-  std::shared_ptr<FormState> OwnerFor(const Form* dialog) const;
+  // The realised form a dialog (or, for null, a message box) opened now
+  // belongs to (gui::OwnerFor), else null.
+  std::shared_ptr<FormState> OwnerStateFor(const Form* dialog) const;
   static void OnWindowClose(Fl_Widget* window, void* data);
   static void Arm(TimerState& state, int interval_ms);
   static void OnTimerFd(int fd, void* data);
@@ -85,7 +80,6 @@ class FltkBackend : public Backend {
 
   WindowSystem& system_;
   double dpi_;
-  const Form* main_form_ = nullptr;
   // The window a manager move was asked for, until the manager takes the
   // pointer or the button comes back to us.
   NativeId pending_move_ = 0;
