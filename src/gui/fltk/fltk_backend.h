@@ -55,28 +55,36 @@ class FltkBackend : public Backend {
   void Refresh(Control& control) override;
 
  private:
+  // Split by job: forms (fltk_backend_forms.cpp), controls
+  // (fltk_backend_controls.cpp), the system's events and the manager's move
+  // (fltk_backend_loop.cpp), timers (fltk_backend_timers.cpp); the state
+  // they share is in fltk_backend_state.h.
   int Px(int twips) const;
+  bool IsDialog(const Form& form) const;
+  // The realised form a dialog (or, for null, a message box) opened now
+  // belongs to (gui::OwnerFor), else null.
+  std::shared_ptr<FormState> OwnerStateFor(const Form* dialog) const;
+
   FormState& Realise(Form& form);
-  void RealiseControl(Control& control);
   // Maps the window (or raises it) and, for a new native window, tells the
   // window manager about its frame and state.
   void MapWindow(FormState& state);
   void ApplyFormRect(FormState& state);
   // Gives the form's focused control the keyboard focus, if it is shown.
   void ApplyFocus(FormState& state);
+  void ReportMove(FormState& state);
+  void UpdateTitle(FormState& state);
+  static void OnWindowClose(Fl_Widget* window, void* data);
+
+  void RealiseControl(Control& control);
   void ApplyControl(Control& control, Property property);
   void PlaceControl(Control& control);
   void AlignLabel(Control& control);
-  void ReportMove(FormState& state);
-  void UpdateTitle(FormState& state);
-  bool IsDialog(const Form& form) const;
-  // The realised form a dialog (or, for null, a message box) opened now
-  // belongs to (gui::OwnerFor), else null.
-  std::shared_ptr<FormState> OwnerStateFor(const Form* dialog) const;
-  static void OnWindowClose(Fl_Widget* window, void* data);
+
+  static int OnSystemEvent(void* event, void* data);
+
   static void Arm(TimerState& state, int interval_ms);
   static void OnTimerFd(int fd, void* data);
-  static int OnSystemEvent(void* event, void* data);
 
   WindowSystem& system_;
   double dpi_;
