@@ -31,8 +31,6 @@ class FltkBackend : public Backend {
   // What the window system allows.
   BackendCapabilities Capabilities() const override { return system_.Capabilities(); }
 
-  WindowSystem& system() const { return system_; }
-
   double dpi() const { return dpi_; }
 
   // Names the program's main window (gui::SetMainForm).
