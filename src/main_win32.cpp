@@ -89,7 +89,10 @@ void LogFirstPaint(Win32Backend& backend, int64_t entry) {
   wchar_t path[MAX_PATH];
   const DWORD length = GetEnvironmentVariableW(L"KESTROVA_PAINT_LOG", path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
-  backend.on_first_paint = [entry, log = std::wstring(path, length)] {
+  backend.on_painted = [entry, log = std::wstring(path, length),
+                        logged = false](const kestrova::gui::Form&) mutable {
+    if (logged) return;
+    logged = true;
     const int64_t painted = Counter();
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
@@ -117,12 +120,14 @@ void LogPaintedTexts(Win32Backend& backend, const kestrova::frmMain& display) {
   wchar_t path[MAX_PATH];
   const DWORD length = GetEnvironmentVariableW(L"KESTROVA_PAINT_LOG", path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
-  backend.on_label_painted = [log = std::wstring(path, length), &display,
-                              last = std::string()](const kestrova::gui::Control& label) mutable {
-    if (&label != &display.Label1 || label.text() == last) return;
-    last = label.text();
-    AppendLine(log, "shown " + last + "\n");
-  };
+  backend.on_painted =
+      [log = std::wstring(path, length), &display, last = std::string(),
+       first_paint = std::move(backend.on_painted)](const kestrova::gui::Form& form) mutable {
+        if (first_paint) first_paint(form);
+        if (&form != &display || display.Label1.text() == last) return;
+        last = display.Label1.text();
+        AppendLine(log, "shown " + last + "\n");
+      };
 }
 
 }  // namespace
@@ -169,6 +174,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   kestrova::SetArgumentText(kestrova::JoinArguments(static_cast<int>(argv.size()), argv.data()));
   // Its creation is the start-up: a second copy ends inside this call.
   kestrova::frmMain& display = kestrova::frmMain::Get();
+  kestrova::gui::SetMainForm(&display);
   LogPaintedTexts(backend, display);
 
   // The program lives until the exit routine ends it; nothing here asks the

@@ -510,11 +510,13 @@ class Backend {
 
 // What a backend shares with the others lives beside this file, so that a
 // new one writes only what its toolkit needs: placement.h (a control's
-// place through its frames, the window position it knows), units.h (twips,
-// points, pixels), text_lines.h (CR LF as the toolkit's line break) and
-// user_click.h (the model decides a check box's mark after a click) and
-// chart_layout.h (where a chart's bars and texts stand). Its tests run the
-// backend contract in tests/support/backend_contract.h, and the chart's in
+// place through its frames, placing again after a resize, the window
+// position it knows), units.h (twips, points, pixels), text_lines.h (CR LF
+// as the toolkit's line break), user_click.h (the model decides a check
+// box's mark after a click), caption_fit.h (how far a box grows for its
+// caption, when a label wraps) and chart_layout.h (where a chart's bars and
+// texts stand, which properties a chart ignores). Its tests run the backend
+// contract in tests/support/backend_contract.h, and the chart's in
 // tests/support/chart_contract.h.
 //
 // Each system's entry point (main_fltk_x11.cpp, main_win32.cpp) must, in this
@@ -530,8 +532,8 @@ class Backend {
 //   exit routine then runs on the headless backend, touching no window);
 // - SetArgumentText, then create frmMain (frmMain::Get()), which is the
 //   start-up: a second copy ends inside that call. Then name it the main
-//   form where the toolkit has such a notion;
-// - where start-up is measured, call a first-paint hook once, after the
+//   form (SetMainForm);
+// - where start-up is measured, note the first on_painted only, after the
 //   first label is painted (KESTROVA_PAINT_LOG names the file);
 // - run the event loop for ever: with no window shown (invisible mode)
 //   the program still lives, and only the exit routine ends it.

@@ -18,9 +18,19 @@
 //   void ClickWithMouse(Control&);           the left button, as a user clicks
 //   void PressAndRelease(Control&, MouseButton);
 //   const void* NativeWindowOf(const Form&);  bool WindowGone(const void*);
+//   bool ShownWindow(const Form&);           its window is on the screen
 //   bool PumpUntil(const std::function<bool()>&, double seconds = 5);
 //   void Pump(double seconds);               events, timers and deferred work
 //   static constexpr char kLineBreak[];      how its texts break lines
+//   int CaptionNeeds(const Control&);        pixels its caption takes as drawn:
+//                                            the text, and a mark or edges
+//   Rect ScreenPlaceOf(const Form&);         a borderless window's pixels on screen
+//   void MoveFromOutside(Form&, int x, int y);  the system moves it (pixels)
+//   void CloseFromOutside(Form&);            the window manager's (or task list's) close
+//   void PressKey(Form&, Key);               a key as the keyboard sends it
+//   void PressAccessKey(Form&, char letter); Alt and the letter
+//   void Type(Control& text_box, const std::string&);  the user replaces its text
+//   static constexpr Rect kScreenPixels;     the test's one screen, no panels
 // and instantiates the suites with its probe, the one at 144 dpi for
 // BackendContractAt144DpiTest.
 #pragma once
@@ -32,6 +42,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "support/caption_forms.h"
 
 namespace kestrova::gui::testing {
 
@@ -305,11 +316,155 @@ TYPED_TEST_P(BackendContractTest, TimersTickShownOrNotAndStopWithTheirForm) {
   EXPECT_EQ(ticks, gone);
 }
 
+TYPED_TEST_P(BackendContractTest, KeysReachTheModel) {
+  TestForm test;
+  test.form.default_button = test.button;
+  test.form.escape_closes = true;
+  int button_clicks = 0, close_requests = 0;
+  test.button->on_click = [&] { ++button_clicks; };
+  test.form.on_close_request = [&] { ++close_requests; };
+  this->ShowAndWait(test.form);
+
+  // Access keys: Alt and the letter after '&'.
+  this->PressAccessKey(test.form, 'g');
+  EXPECT_TRUE(this->PumpUntil([&] { return button_clicks == 1; }));
+  this->PressAccessKey(test.form, 'c');
+  EXPECT_TRUE(this->PumpUntil([&] { return test.check->value() == 1; }));
+  this->PressAccessKey(test.form, 'n');
+  EXPECT_TRUE(this->PumpUntil([&] { return test.option1->value() == 1; }));
+  EXPECT_EQ(test.form.focus(), test.option1);
+  // Enter presses the default button away from it; Escape asks to close.
+  this->PressKey(test.form, Key::kEnter);
+  EXPECT_TRUE(this->PumpUntil([&] { return button_clicks == 2; }));
+  this->PressKey(test.form, Key::kEscape);
+  EXPECT_TRUE(this->PumpUntil([&] { return close_requests == 1; }));
+
+  // Typing into a text box changes the model's text.
+  this->Type(*test.text, "42");
+  EXPECT_TRUE(this->PumpUntil([&] { return test.text->text() == "42"; })) << test.text->text();
+}
+
+TYPED_TEST_P(BackendContractTest, TheWindowManagersCloseBecomesACloseRequest) {
+  for (BorderStyle style : {BorderStyle::kFixedDialog, BorderStyle::kNone}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    Form form("frmClose");
+    form.border_style = style;
+    form.control_box = style != BorderStyle::kNone;
+    form.SetClientSize(3000, 1500);
+    int requests = 0;
+    form.on_close_request = [&] { ++requests; };
+    this->ShowAndWait(form);
+
+    // Escape is no close request unless the form says so.
+    this->PressKey(form, Key::kEscape);
+    this->Pump(0.2);
+    EXPECT_EQ(requests, 0);
+
+    // The window stays until the form decides.
+    this->CloseFromOutside(form);
+    EXPECT_TRUE(this->PumpUntil([&] { return requests == 1; }));
+    EXPECT_TRUE(form.visible());
+    EXPECT_FALSE(this->WindowGone(this->NativeWindowOf(form)));
+  }
+}
+
+TYPED_TEST_P(BackendContractTest, ShowModalReturnsWhenTheFormIsHiddenOrDestroyed) {
+  Form owner("frmOwner");
+  Timer& timer = owner.AddTimer();
+  int ticks = 0;
+
+  // Hidden by code while the modal loop runs; other timers keep ticking.
+  Form dialog("frmDialog");
+  dialog.SetClientSize(3000, 1500);
+  timer.on_tick = [&] {
+    if (++ticks == 5) dialog.Hide();
+  };
+  timer.SetInterval(20);
+  timer.SetEnabled(true);
+  dialog.ShowModal();
+  EXPECT_EQ(ticks, 5);
+  EXPECT_FALSE(this->ShownWindow(dialog));
+
+  // Destroyed by its own button.
+  timer.SetEnabled(false);
+  auto doomed = std::make_unique<TestForm>();
+  doomed->button->on_click = [&] { doomed.reset(); };
+  timer.on_tick = [&] {
+    timer.SetEnabled(false);
+    this->ClickWithMouse(*doomed->button);
+  };
+  timer.SetInterval(300);
+  timer.SetEnabled(true);
+  doomed->form.ShowModal();
+  EXPECT_EQ(doomed, nullptr);
+}
+
+TYPED_TEST_P(BackendContractTest, WindowsStandWhereTheModelSaysAndReportMoves) {
+  Form form("frmPlaced");
+  form.border_style = BorderStyle::kNone;
+  form.SetClientSize(1215, 255);
+  form.SetPosition(3000, 1500);
+  this->ShowAndWait(form);
+  EXPECT_EQ(this->ScreenPlaceOf(form), (Rect{200, 100, 81, 17}));
+  EXPECT_EQ(form.rect().left, 3000);  // no move reported for our own
+  EXPECT_EQ(form.rect().top, 1500);
+
+  // Moved from outside: the model hears of it.
+  this->MoveFromOutside(form, 50, 60);
+  EXPECT_TRUE(this->PumpUntil([&] { return form.rect().left == 50 * 15; }));
+  EXPECT_EQ(form.rect().top, 60 * 15);
+
+  // Moved by code.
+  form.SetPosition(1500, 1500);
+  EXPECT_TRUE(this->PumpUntil([&] {
+    const Rect place = this->ScreenPlaceOf(form);
+    return place.left == 100 && place.top == 100;
+  }));
+}
+
+TYPED_TEST_P(BackendContractTest, ScreensAreReportedInTwips) {
+  // The test's screen has no panels: its work area is all of it.
+  const Rect screen = TypeParam::kScreenPixels;
+  EXPECT_EQ(CurrentBackend().ScreenRects(),
+            (std::vector<Rect>{
+                {screen.left * 15, screen.top * 15, screen.width * 15, screen.height * 15}}));
+}
+
+// Every caption shows whole in the face it is drawn in, within its frame;
+// also once the Statistics window widens (its right-hand strip lay beyond
+// the narrow window, with no room to grow into then).
+template <typename Probe>
+void ExpectCaptionsFit(Probe& probe) {
+  CaptionForms forms;
+  forms.options.Show();
+  forms.stats.Show();
+  forms.Widen();
+  probe.Pump(0.2);
+  for (const Control* control : forms.captions) {
+    SCOPED_TRACE(control->text());
+    const Rect place = probe.PlaceOf(*control);
+    EXPECT_GE(place.width, probe.CaptionNeeds(*control));
+    if (const Control* frame = control->container()) {
+      const Rect inside = probe.PlaceOf(*frame);
+      EXPECT_LE(place.left + place.width, inside.left + inside.width);
+    }
+  }
+}
+
+TYPED_TEST_P(BackendContractTest, CaptionsFitTheirControls) { ExpectCaptionsFit(*this); }
+
+TYPED_TEST_P(BackendContractAt144DpiTest, CaptionsFitTheirControls) { ExpectCaptionsFit(*this); }
+
 REGISTER_TYPED_TEST_SUITE_P(BackendContractTest, ControlsShowTheirTextsInTheirFontsAtTheirPlaces,
                             ModelChangesReachTheScreen, ControlsAddedAfterShowingAppear,
                             ClicksReachTheModelWhichDecidesTheMarks, LabelsReportEachMouseButton,
                             AClickHandlerMayDestroyItsOwnWindow,
-                            TimersTickShownOrNotAndStopWithTheirForm);
-REGISTER_TYPED_TEST_SUITE_P(BackendContractAt144DpiTest, PlacesAndFontsScaleWithTheScreen);
+                            TimersTickShownOrNotAndStopWithTheirForm, KeysReachTheModel,
+                            TheWindowManagersCloseBecomesACloseRequest,
+                            ShowModalReturnsWhenTheFormIsHiddenOrDestroyed,
+                            WindowsStandWhereTheModelSaysAndReportMoves, ScreensAreReportedInTwips,
+                            CaptionsFitTheirControls);
+REGISTER_TYPED_TEST_SUITE_P(BackendContractAt144DpiTest, PlacesAndFontsScaleWithTheScreen,
+                            CaptionsFitTheirControls);
 
 }  // namespace kestrova::gui::testing

@@ -19,6 +19,13 @@ namespace kestrova::gui::win32 {
 
 struct FormState;
 
+// The windows a modal window (or message box) disabled while it is up, to
+// enable again when it goes.
+struct ModalHold {
+  bool active = false;
+  std::vector<HWND> disabled;
+};
+
 class Win32Backend : public Backend {
  public:
   // `dpi` 0: every window at its monitor's own dpi, following it when it
@@ -35,12 +42,6 @@ class Win32Backend : public Backend {
   // Runs when another start of the program, which then ends, asks this
   // copy to lead the user back to it.
   std::function<void()> on_other_start;
-
-  // Runs once, right after the first of our labels has been painted.
-  std::function<void()> on_first_paint;
-  // Runs after each paint of one of our labels, for tools that follow what
-  // is on the screen.
-  std::function<void(const Control&)> on_label_painted;
 
   // Waits for the next message and hands it to its window (keyboard
   // navigation and access keys included). False once the queue is told to
@@ -88,25 +89,27 @@ class Win32Backend : public Backend {
   void ApplyDpi(FormState& state, int dpi, const RECT* suggested);
   void ReportMove(FormState& state);
   void UpdateTitle(FormState& state);
+  // A label's colour, alignment and whether it wraps (WrapsAtWordBreaks),
+  // which its height and font decide.
+  void ApplyLabelLook(FormState& state, Control& control);
   void SetTooltip(FormState& state, Control& control);
-  // Disables our other windows while `state`'s window is modal, and
-  // enables them again; the second before the window goes, so that the
-  // system activates one of ours after it.
-  void BeginModal(FormState& state);
-  void EndModal(FormState& state);
+  // Disables our windows other than `modal` while it is up, and enables them
+  // again; the second before the window goes, so that the system activates
+  // one of ours after it.
+  void BeginModal(HWND modal, ModalHold& hold);
+  void EndModal(ModalHold& hold);
   void OnCommand(FormState& state, WPARAM wparam, LPARAM lparam);
   void OnTimer(UINT_PTR id);
   // The machine woke from sleep: every running timer ticks at once.
   void Resumed();
   void SessionEnds();
   void Dispatch(MSG& message);
-  // A window was painted: the hooks above hear of our labels' paints.
+  // A window was painted: on_painted hears of our labels' paints.
   void ReportPainted(HWND window);
-  // Our active form's window, if one is active.
-  HWND ActiveFormWindow() const;
-  // The shown window of the form whose event is being handled, else null.
-  HWND OpenerWindow() const;
-  // A dialog becomes owned by the window it is opened from (OpenerWindow).
+  // The shown window a dialog (or, for null, a message box) opened now
+  // belongs to (gui::OwnerFor), else null.
+  HWND OwnerWindowFor(const Form* dialog) const;
+  // A dialog becomes owned by the window it is opened from (OwnerWindowFor).
   void OwnByOpener(FormState& state);
 
   int forced_dpi_;

@@ -95,6 +95,7 @@ class FltkProbe : public FltkTest {
     ClickAt(WidgetOf(control), 5, 5, x_button);
   }
   const void* NativeWindowOf(const Form& form) { return FltkBackend::WindowOf(form); }
+  bool ShownWindow(const Form& form) { return FltkBackend::WindowOf(form)->shown() != 0; }
   bool WindowGone(const void* window) {
     for (Fl_Window* shown = Fl::first_window(); shown != nullptr; shown = Fl::next_window(shown)) {
       if (shown == window) return false;
@@ -105,6 +106,92 @@ class FltkProbe : public FltkTest {
     return fltk::testing::PumpUntil(done, seconds);
   }
   void Pump(double seconds) { fltk::testing::Pump(seconds); }
+
+  static constexpr Rect kScreenPixels{0, 0, 1280, 1024};
+  int CaptionNeeds(const Control& control) {
+    const Fl_Widget& widget = WidgetOf(control);
+    fl_font(widget.labelfont(), widget.labelsize());
+    const std::string shown = gui::testing::CaptionForms::Shown(control);
+    const int text = static_cast<int>(std::ceil(fl_width(shown.c_str())));
+    switch (control.kind()) {
+      case ControlKind::kCheckBox:
+      case ControlKind::kOptionButton:
+        // The text stands a mark (as wide as the text is high) and two gaps
+        // of two pixels in.
+        return widget.labelsize() + 4 + text;
+      case ControlKind::kCommandButton:
+        return text + 6;  // the button's edges
+      default:
+        return text;
+    }
+  }
+  Rect ScreenPlaceOf(const Form& form) {
+    Fl_Window& window = *FltkBackend::WindowOf(form);
+    int x, y;
+    RootPosition(window, 0, 0, x, y);
+    return {x, y, window.w(), window.h()};
+  }
+  void MoveFromOutside(Form& form, int x, int y) {
+    Xdotool("windowmove " + std::to_string(XidOf(form)) + " " + std::to_string(x) + " " +
+            std::to_string(y));
+  }
+  void CloseFromOutside(Form& form) {
+    // The manager sends WM_DELETE_WINDOW.
+    ASSERT_EQ(std::system(("wmctrl -i -c " + std::to_string(XidOf(form))).c_str()), 0);
+  }
+  void PressKey(Form& form, Key key) {
+    const char* name = "";
+    switch (key) {
+      case Key::kTab:
+        name = "Tab";
+        break;
+      case Key::kBackTab:
+        name = "shift+Tab";
+        break;
+      case Key::kEnter:
+        name = "Return";
+        break;
+      case Key::kSpace:
+        name = "space";
+        break;
+      case Key::kEscape:
+        name = "Escape";
+        break;
+      case Key::kContextMenu:
+        name = "Menu";
+        break;
+      case Key::kUp:
+        name = "Up";
+        break;
+      case Key::kDown:
+        name = "Down";
+        break;
+      case Key::kLeft:
+        name = "Left";
+        break;
+      case Key::kRight:
+        name = "Right";
+        break;
+    }
+    KeyTo(form, name);
+  }
+  void PressAccessKey(Form& form, char letter) { KeyTo(form, std::string("alt+") + letter); }
+  void Type(Control& text_box, const std::string& text) {
+    ClickCentre(WidgetOf(text_box));
+    std::string keys = "key End";
+    for (size_t i = 0; i < text_box.text().size(); ++i) keys += " BackSpace";
+    Xdotool(keys);
+    Xdotool("type " + text);
+  }
+
+ private:
+  static unsigned long XidOf(const Form& form) {
+    return fl_xid(FltkBackend::WindowOf(form)->as_window());
+  }
+  // The key goes to the form's window, whichever had the keyboard.
+  void KeyTo(const Form& form, const std::string& name) {
+    Xdotool("windowfocus --sync " + std::to_string(XidOf(form)) + " key " + name);
+  }
 };
 
 // What a chart widget painted, and the tooltip the mouse brings up on it.
@@ -246,45 +333,6 @@ TEST_F(FltkBackendAt144DpiTest, CheckBoxesAndOptionButtonsGrowWithTheirText) {
   ExpectBoxesGrowWithTheirText({test.check, test.option0}, 17);
 }
 
-// Every caption shows whole in the face its widget draws it in, within its
-// frame: at 96 and 144 dpi, and after the Statistics window widens (its
-// right-hand strip lies beyond the narrow window).
-void ExpectCaptionsFit() {
-  gui::testing::CaptionForms forms;
-  forms.options.Show();
-  forms.stats.Show();
-  forms.Widen();
-  Pump(0.1);
-  for (const Control* control : forms.captions) {
-    SCOPED_TRACE(control->text());
-    const Fl_Widget& widget = WidgetOf(*control);
-    fl_font(widget.labelfont(), widget.labelsize());
-    const std::string shown = gui::testing::CaptionForms::Shown(*control);
-    const int text = static_cast<int>(std::ceil(fl_width(shown.c_str())));
-    switch (control->kind()) {
-      case ControlKind::kCheckBox:
-      case ControlKind::kOptionButton:
-        // FLTK draws the text a mark (as wide as the text is high) and two
-        // gaps of two pixels in.
-        EXPECT_GE(widget.w(), widget.labelsize() + 4 + text);
-        break;
-      case ControlKind::kCommandButton:
-        EXPECT_GE(widget.w(), text + 6);  // the button's edges
-        break;
-      default:
-        EXPECT_GE(widget.w(), text);
-        break;
-    }
-    if (const Control* frame = control->container()) {
-      EXPECT_LE(widget.x() + widget.w(), WidgetOf(*frame).x() + WidgetOf(*frame).w());
-    }
-  }
-}
-
-TEST_F(FltkBackendTest, CaptionsFitTheirControls) { ExpectCaptionsFit(); }
-
-TEST_F(FltkBackendAt144DpiTest, CaptionsFitTheirControls) { ExpectCaptionsFit(); }
-
 // Pixels of the window as it stands on screen that are near the label's
 // dark blue text.
 int TextPixels(Fl_Window& window) {
@@ -380,7 +428,7 @@ TEST_F(FltkBackendTest, ModelChangesReachTheWidgets) {
   test.label->SetForeColor({255, 0, 0});
   EXPECT_EQ(label.labelcolor(), fl_rgb_color(255, 0, 0));
 }
-TEST_F(FltkBackendTest, KeysAndOtherButtonsReachTheModel) {
+TEST_F(FltkBackendTest, OnlyTheLeftButtonWorksAButton) {
   TestForm test;
   int button_clicks = 0;
   test.button->on_click = [&] { ++button_clicks; };
@@ -388,56 +436,11 @@ TEST_F(FltkBackendTest, KeysAndOtherButtonsReachTheModel) {
 
   ClickCentre(WidgetOf(*test.button));
   EXPECT_TRUE(PumpUntil([&] { return button_clicks == 1; }));
-  ClickCentre(WidgetOf(*test.button), 3);  // only the left button works a button
+  ClickCentre(WidgetOf(*test.button), 3);
   ClickCentre(WidgetOf(*test.button), 2);
   Pump();
   EXPECT_EQ(button_clicks, 1);
-
-  // Access keys: Alt and the letter after '&'.
-  Xdotool("key alt+g");
-  EXPECT_TRUE(PumpUntil([&] { return button_clicks == 2; }));
-  Xdotool("key alt+c");
-  EXPECT_TRUE(PumpUntil([&] { return test.check->value() == 1; }));
-  Xdotool("key alt+n");
-  EXPECT_TRUE(PumpUntil([&] { return test.option1->value() == 1; }));
-
-  // Typing into a text box changes the model's text.
-  ClickCentre(WidgetOf(*test.text));
-  Xdotool("key End BackSpace 4 2");
-  EXPECT_TRUE(PumpUntil([&] { return test.text->text() == "42"; })) << test.text->text();
-
-  // A disabled control takes no click.
-  test.button->SetEnabled(false);
-  ClickCentre(WidgetOf(*test.button));
-  Pump();
-  EXPECT_EQ(button_clicks, 2);
 }
-TEST_F(FltkBackendTest, TheWindowManagersCloseBecomesACloseRequest) {
-  for (BorderStyle style : {BorderStyle::kFixedDialog, BorderStyle::kNone}) {
-    SCOPED_TRACE(static_cast<int>(style));
-    Form form("frmClose");
-    form.border_style = style;
-    form.control_box = style != BorderStyle::kNone;
-    form.SetClientSize(3000, 1500);
-    int requests = 0;
-    form.on_close_request = [&] { ++requests; };
-    ShowAndWait(form);
-    const Window xid = fl_xid(FltkBackend::WindowOf(form)->as_window());
-
-    // Escape is no close request.
-    ClickAt(*FltkBackend::WindowOf(form), 5, 5);
-    Xdotool("key Escape");
-    Pump();
-    EXPECT_EQ(requests, 0);
-
-    // The manager sends WM_DELETE_WINDOW; the window stays until the form
-    // decides.
-    ASSERT_EQ(std::system(("wmctrl -i -c " + std::to_string(xid)).c_str()), 0);
-    EXPECT_TRUE(PumpUntil([&] { return requests == 1; }));
-    EXPECT_TRUE(FltkBackend::WindowOf(form)->visible());
-  }
-}
-
 TEST_F(FltkBackendTest, TimersTickAndFollowTheirInterval) {
   Form form("frmTimer");  // never shown: timers tick all the same
   Timer& timer = form.AddTimer();
@@ -482,38 +485,7 @@ TEST_F(FltkBackendTest, ATickMayDestroyItsOwnForm) {
   EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(FltkBackendTest, ShowModalReturnsWhenTheFormIsHiddenOrDestroyed) {
-  Form owner("frmOwner");
-  Timer& timer = owner.AddTimer();
-  int ticks = 0;
-
-  // Hidden by code while the modal loop runs; other timers keep ticking.
-  Form dialog("frmDialog");
-  dialog.SetClientSize(3000, 1500);
-  timer.on_tick = [&] {
-    if (++ticks == 5) dialog.Hide();
-  };
-  timer.SetInterval(20);
-  timer.SetEnabled(true);
-  dialog.ShowModal();
-  EXPECT_EQ(ticks, 5);
-  EXPECT_FALSE(FltkBackend::WindowOf(dialog)->shown());
-
-  // Destroyed by its own button.
-  timer.SetEnabled(false);
-  auto doomed = std::make_unique<TestForm>();
-  doomed->button->on_click = [&] { doomed.reset(); };
-  timer.on_tick = [&] {
-    timer.SetEnabled(false);
-    ClickCentre(WidgetOf(*doomed->button));
-  };
-  timer.SetInterval(300);
-  timer.SetEnabled(true);
-  doomed->form.ShowModal();
-  EXPECT_EQ(doomed, nullptr);
-}
-
-TEST_F(FltkBackendTest, WindowsStandWhereTheModelSaysAndReportMoves) {
+TEST_F(FltkBackendTest, TheLeftButtonDragsTheWindowAndAQuickClickDoesNot) {
   Form form("frmPlaced");
   form.border_style = BorderStyle::kNone;
   form.SetClientSize(1215, 255);
@@ -554,23 +526,6 @@ TEST_F(FltkBackendTest, WindowsStandWhereTheModelSaysAndReportMoves) {
   RootPosition(window, 0, 0, x, y);
   EXPECT_EQ(x, 300);
   EXPECT_EQ(y, 160);
-
-  // Moved from outside.
-  Xdotool("windowmove " + std::to_string(fl_xid(window.as_window())) + " 50 60");
-  EXPECT_TRUE(PumpUntil([&] { return form.rect().left == 50 * 15; }));
-  EXPECT_EQ(form.rect().top, 60 * 15);
-
-  // Moved by code.
-  form.SetPosition(1500, 1500);
-  EXPECT_TRUE(PumpUntil([&] {
-    RootPosition(window, 0, 0, x, y);
-    return x == 100 && y == 100;
-  }));
-}
-
-TEST_F(FltkBackendTest, ScreensAreReportedInTwips) {
-  // The private X server is one 1280 x 1024 screen with no panels.
-  EXPECT_EQ(backend_.ScreenRects(), (std::vector<Rect>{{0, 0, 1280 * 15, 1024 * 15}}));
 }
 
 }  // namespace

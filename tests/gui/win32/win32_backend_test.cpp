@@ -9,6 +9,7 @@
 // After <windows.h>, which it builds on.
 #include <commctrl.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,19 @@ std::wstring TooltipText(const Control& control) {
   SendMessageW(Win32Backend::TooltipOf(control.form()), TTM_GETTEXTW, 512,
                reinterpret_cast<LPARAM>(&tool));
   return text;
+}
+
+// Pixels `control`'s caption takes in the font its window actually has.
+int TextWidthOf(const Control& control) {
+  HWND handle = Win32Backend::HandleOf(control);
+  HDC dc = GetDC(handle);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)));
+  const std::wstring text = Widen(gui::testing::CaptionForms::Shown(control));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(handle, dc);
+  return size.cx;
 }
 
 // Where the system's windows stand, in pixels, whichever backend made them.
@@ -96,6 +110,9 @@ class Win32Probe : public Win32Test, public Win32Places {
     }
   }
   const void* NativeWindowOf(const Form& form) { return Win32Backend::WindowOf(form); }
+  bool ShownWindow(const Form& form) {
+    return IsWindowVisible(Win32Backend::WindowOf(form)) != FALSE;
+  }
   bool WindowGone(const void* window) {
     return !IsWindow(static_cast<HWND>(const_cast<void*>(window)));
   }
@@ -103,6 +120,67 @@ class Win32Probe : public Win32Test, public Win32Places {
     return win32::testing::PumpUntil(backend_, done, seconds);
   }
   void Pump(double seconds) { win32::testing::Pump(backend_, seconds); }
+
+  // Wine's private X server (scripts/wine-tests).
+  static constexpr Rect kScreenPixels{0, 0, 1024, 768};
+  int CaptionNeeds(const Control& control) {
+    const int text = TextWidthOf(control);
+    switch (control.kind()) {
+      case ControlKind::kCheckBox:
+      case ControlKind::kOptionButton: {
+        // The system's own measure of mark, gap and text.
+        SIZE ideal{};
+        EXPECT_TRUE(SendMessageW(Win32Backend::HandleOf(control), BCM_GETIDEALSIZE, 0,
+                                 reinterpret_cast<LPARAM>(&ideal)));
+        EXPECT_GT(ideal.cx, text);
+        return ideal.cx;
+      }
+      case ControlKind::kCommandButton:
+      case ControlKind::kFrame:
+        // The button's edges, or the frame's line before its caption.
+        return text + MulDiv(8, kDpi, 96);
+      default:
+        return text;
+    }
+  }
+  Rect ScreenPlaceOf(const Form& form) {
+    RECT outer;
+    GetWindowRect(Win32Backend::WindowOf(form), &outer);
+    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+  }
+  void MoveFromOutside(Form& form, int x, int y) {
+    SetWindowPos(Win32Backend::WindowOf(form), nullptr, x, y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  void CloseFromOutside(Form& form) {
+    PostMessageW(Win32Backend::WindowOf(form), WM_CLOSE, 0, 0);  // as the task list does
+  }
+  void PressKey(Form& form, Key key) {
+    // In the order of Key; Shift+Tab and Shift+F10 are not sent here.
+    constexpr WPARAM kCodes[] = {VK_TAB,  VK_TAB, VK_RETURN, VK_SPACE, VK_ESCAPE,
+                                 VK_APPS, VK_UP,  VK_DOWN,   VK_LEFT,  VK_RIGHT};
+    KeyTo(form, WM_KEYDOWN, WM_KEYUP, kCodes[static_cast<int>(key)], 0);
+  }
+  void PressAccessKey(Form& form, char letter) {
+    KeyTo(form, WM_SYSKEYDOWN, WM_SYSKEYUP, static_cast<WPARAM>(std::toupper(letter)), 1 << 29);
+  }
+  void Type(Control& text_box, const std::string& text) {
+    HWND box = Win32Backend::HandleOf(text_box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    for (char key : text) SendMessageW(box, WM_CHAR, static_cast<WPARAM>(key), 1);
+  }
+
+ private:
+  // A press and its release, as the keyboard sends them to the window's
+  // focused control (or the window).
+  void KeyTo(Form& form, UINT down, UINT up, WPARAM code, LPARAM flags) {
+    HWND window = Win32Backend::WindowOf(form);
+    HWND focus = GetFocus();
+    HWND target = focus != nullptr && IsChild(window, focus) ? focus : window;
+    PostMessageW(target, down, code, flags | 1);
+    PostMessageW(target, up, code, flags | 1 | (1 << 30) | (1u << 31));
+    Pump(0.1);
+  }
 };
 
 // What a chart window paints (asked to paint into a bitmap of ours), and
@@ -350,33 +428,15 @@ TEST_F(Win32BackendTest, TheTabOrderIsTheOrderOfTheControls) {
   EXPECT_EQ(order, expected);
 }
 
-TEST_F(Win32BackendTest, KeysReachTheModel) {
+TEST_F(Win32BackendTest, AnOptionSelectedBeforeTheWindowWasMadeStaysSoOnAClick) {
   TestForm test;
-  int button_clicks = 0, option_clicks = 0;
-  test.button->on_click = [&] { ++button_clicks; };
+  int option_clicks = 0;
   test.option0->SetValue(1);
   test.option0->on_click = [&] { ++option_clicks; };
   ShowAndWait(test.form);
-
-  // An option selected before the window was made stays so and runs nothing.
   SendMessageW(Win32Backend::HandleOf(*test.option0), BM_CLICK, 0, 0);
   EXPECT_EQ(option_clicks, 0);
   EXPECT_EQ(SendMessageW(Win32Backend::HandleOf(*test.option0), BM_GETCHECK, 0, 0), BST_CHECKED);
-
-  // Access keys, through the message loop as the keyboard sends them.
-  HWND window = Win32Backend::WindowOf(test.form);
-  PostMessageW(window, WM_SYSCHAR, 'g', 1 << 29);
-  Pump(backend_);
-  EXPECT_EQ(button_clicks, 1);
-  PostMessageW(window, WM_SYSCHAR, 'c', 1 << 29);
-  Pump(backend_);
-  EXPECT_EQ(test.check->value(), 1);
-
-  // Typing into the text box.
-  HWND box = Win32Backend::HandleOf(*test.text);
-  SendMessageW(box, EM_SETSEL, 0, -1);
-  for (wchar_t key : std::wstring(L"14")) SendMessageW(box, WM_CHAR, key, 1);
-  EXPECT_EQ(test.text->text(), "14");
 }
 
 TEST_F(Win32BackendTest, KeyDownsGoToTheModelFirstAndItsFocusToTheWindow) {
@@ -537,107 +597,24 @@ TEST_F(Win32BackendTest, CloseRequestsAndTheSessionsEndReachTheModel) {
   backend_.on_session_end = nullptr;
 }
 
-TEST_F(Win32BackendTest, PositionsGoBothWays) {
-  Form form("frmPlace");
-  form.border_style = BorderStyle::kNone;
-  form.SetClientSize(1185, 255);
-  ShowAndWait(form);
-  form.SetPosition(1500, 3000);
-  Pump(backend_, 0.2);
-  HWND window = Win32Backend::WindowOf(form);
-  RECT outer;
-  GetWindowRect(window, &outer);
-  EXPECT_EQ(outer.left, 100);
-  EXPECT_EQ(outer.top, 200);
-  EXPECT_EQ(outer.right - outer.left, 79);
-  EXPECT_EQ(outer.bottom - outer.top, 17);
-  // Moved by someone else: the model hears of it.
-  SetWindowPos(window, nullptr, 300, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(form.rect().left, 4500);
-  EXPECT_EQ(form.rect().top, 2250);
-  EXPECT_FALSE(backend_.ScreenRects().empty());
-}
-
-TEST_F(Win32BackendTest, TheTitleStaysTheCaptionAndTheFirstPaintIsReportedOnce) {
+TEST_F(Win32BackendTest, TheTitleStaysTheCaptionAndEachPaintOfTheTextIsReported) {
   Form form("frmDisplay");
   form.border_style = BorderStyle::kNone;
   form.SetCaption("Kestrova");
   form.SetClientSize(1185, 255);
   Control& label = form.AddControl(ControlKind::kLabel, "Label1", {10, 0, 1160, 255}, "UpTime");
-  int paints = 0;
-  backend_.on_first_paint = [&] { ++paints; };
+  std::vector<std::string> painted;
+  backend_.on_painted = [&](const Form& of) { painted.push_back(of.name() + " " + label.text()); };
   ShowAndWait(form);
+  EXPECT_TRUE(PumpUntil(backend_, [&] { return !painted.empty(); }));
+  EXPECT_EQ(painted.front(), "frmDisplay UpTime");
   EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"Kestrova");
-  // The display's text changes every second; the title does not follow it.
+  // The display's text changes every second; the title does not follow it,
+  // and the borderless display paints the new text at once.
   label.SetText("00:01:02:03");
   EXPECT_EQ(TextOf(Win32Backend::WindowOf(form)), L"Kestrova");
-  EXPECT_TRUE(PumpUntil(backend_, [&] { return paints == 1; }));
-  InvalidateRect(Win32Backend::HandleOf(label), nullptr, TRUE);
-  Pump(backend_);
-  EXPECT_EQ(paints, 1);  // once only
-}
-
-}  // namespace
-}  // namespace kestrova::gui::win32::testing
-
-namespace kestrova::gui::win32::testing {
-namespace {
-
-// Pixels `control`'s caption takes in the font its window actually has.
-int TextWidthOf(const Control& control) {
-  HWND handle = Win32Backend::HandleOf(control);
-  HDC dc = GetDC(handle);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)));
-  const std::wstring text = Widen(gui::testing::CaptionForms::Shown(control));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(handle, dc);
-  return size.cx;
-}
-
-// Also once the Statistics window widens: its right-hand strip lay beyond the
-// narrow window, with no room to grow into then.
-TEST(Win32CaptionTest, EveryCaptionFitsItsControlAt96And144Dpi) {
-  for (int dpi : {96, 144}) {
-    SCOPED_TRACE(dpi);
-    Win32Backend backend(dpi);
-    SetBackend(&backend);
-    {
-      gui::testing::CaptionForms forms;
-      forms.options.Show();
-      forms.stats.Show();
-      forms.Widen();
-      Pump(backend, 0.2);
-      for (const Control* control : forms.captions) {
-        SCOPED_TRACE(control->text());
-        const RECT place = PlaceOf(*control);
-        const int width = place.right - place.left;
-        const int text = TextWidthOf(*control);
-        switch (control->kind()) {
-          case ControlKind::kCheckBox:
-          case ControlKind::kOptionButton: {
-            // The system's own measure of mark, gap and text.
-            SIZE ideal{};
-            ASSERT_TRUE(SendMessageW(Win32Backend::HandleOf(*control), BCM_GETIDEALSIZE, 0,
-                                     reinterpret_cast<LPARAM>(&ideal)));
-            EXPECT_GE(width, ideal.cx);
-            EXPECT_GT(ideal.cx, text);
-            break;
-          }
-          case ControlKind::kCommandButton:
-          case ControlKind::kFrame:
-            // The button's edges, or the frame's line before its caption.
-            EXPECT_GE(width, text + MulDiv(8, dpi, 96));
-            break;
-          default:
-            EXPECT_GE(width, text);
-            break;
-        }
-      }
-    }
-    SetBackend(nullptr);
-  }
+  EXPECT_EQ(painted.back(), "frmDisplay 00:01:02:03");
+  backend_.on_painted = nullptr;
 }
 
 }  // namespace
