@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui/caption_fit.h"
-#include "gui/fltk/fltk_backend_state.h"
+#include "gui/fltk/form_state.h"
 #include "gui/fltk/keys.h"
 #include "gui/fltk/look.h"
 #include "gui/fltk/message_box.h"

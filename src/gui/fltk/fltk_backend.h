@@ -53,10 +53,9 @@ class FltkBackend : public Backend {
   void Refresh(Control& control) override;
 
  private:
-  // Split by job: forms (fltk_backend_forms.cpp), controls
-  // (fltk_backend_controls.cpp), the system's events and the manager's move
-  // (fltk_backend_loop.cpp), timers (fltk_backend_timers.cpp); the state
-  // they share is in fltk_backend_state.h.
+  // Split by job: forms (forms.cpp), controls (controls.cpp), the system's
+  // events and the manager's move (event_loop.cpp), timers (timers.cpp);
+  // the state they share is in form_state.h.
   int Px(int twips) const;
   bool IsDialog(const Form& form) const;
   // The realised form a dialog (or, for null, a message box) opened now

@@ -4,7 +4,7 @@
 #include <FL/Fl.H>
 
 #include "gui/fltk/fltk_backend.h"
-#include "gui/fltk/fltk_backend_state.h"
+#include "gui/fltk/form_state.h"
 
 namespace kestrova::gui::fltk {
 

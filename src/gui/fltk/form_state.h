@@ -1,6 +1,6 @@
 // What the FLTK backend keeps for each realised form and timer, shared by
-// the files it is split into (forms, controls, loop, timers). Private to
-// the backend.
+// the files it is split into (forms, controls, event loop, timers).
+// Private to the backend.
 #pragma once
 
 #include <FL/Fl.H>

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "gui/fltk/fltk_backend.h"
-#include "gui/fltk/fltk_backend_state.h"
+#include "gui/fltk/form_state.h"
 
 namespace kestrova::gui::fltk {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "gui/fltk/fltk_backend.h"
-#include "gui/fltk/fltk_backend_state.h"
+#include "gui/fltk/form_state.h"
 #include "gui/fltk/widgets.h"
 #include "gui/placement.h"
 #include "gui/text_lines.h"

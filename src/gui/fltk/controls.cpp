@@ -11,7 +11,7 @@
 #include "gui/fltk/caption_width.h"
 #include "gui/fltk/chart_widget.h"
 #include "gui/fltk/fltk_backend.h"
-#include "gui/fltk/fltk_backend_state.h"
+#include "gui/fltk/form_state.h"
 #include "gui/fltk/look.h"
 #include "gui/fltk/widgets.h"
 #include "gui/placement.h"
