@@ -403,9 +403,15 @@ TYPED_TEST_P(BackendContractTest, WindowsStandWhereTheModelSaysAndReportMoves) {
   Form form("frmPlaced");
   form.border_style = BorderStyle::kNone;
   form.SetClientSize(1215, 255);
-  form.SetPosition(3000, 1500);
+  // Shown where the system places it first: where a window manager places
+  // a new window is its own affair (under Wine, openbox at times ignores
+  // the place asked for a new borderless window).
   this->ShowAndWait(form);
-  EXPECT_EQ(this->ScreenPlaceOf(form), (Rect{200, 100, 81, 17}));
+
+  // Moved by code.
+  form.SetPosition(3000, 1500);
+  EXPECT_TRUE(this->PumpUntil([&] { return this->ScreenPlaceOf(form) == Rect{200, 100, 81, 17}; }));
+  this->Pump(0.1);
   EXPECT_EQ(form.rect().left, 3000);  // no move reported for our own
   EXPECT_EQ(form.rect().top, 1500);
 
@@ -414,7 +420,7 @@ TYPED_TEST_P(BackendContractTest, WindowsStandWhereTheModelSaysAndReportMoves) {
   EXPECT_TRUE(this->PumpUntil([&] { return form.rect().left == 50 * 15; }));
   EXPECT_EQ(form.rect().top, 60 * 15);
 
-  // Moved by code.
+  // Moved by code again.
   form.SetPosition(1500, 1500);
   EXPECT_TRUE(this->PumpUntil([&] {
     const Rect place = this->ScreenPlaceOf(form);
