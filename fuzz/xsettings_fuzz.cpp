@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gui/fltk/x11/desktop_look.h"
+#include "gui/fltk/desktop_look.h"
 #include "gui/fltk/x11/xsettings.h"
 
 namespace {

@@ -3,8 +3,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
-#include <FL/x.H>
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
@@ -14,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +20,7 @@
 
 #include "clock/awake_clock.h"
 #include "gui/fltk/fltk_backend.h"
-#include "gui/fltk/x11/atom_cache.h"
-#include "gui/fltk/x11/wm_hints.h"
+#include "gui/fltk/x11/x11_window_system.h"
 #include "gui/gui.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_other_start.h"
@@ -73,25 +71,19 @@ void InstallSignalPipe() {
 
 // Another start of the program, refused by the claim this copy holds, asks
 // it to lead the user back: its Options window, raised and active.
-void OnOtherStart(FL_SOCKET fd, void*) {
+void OnOtherStart(FL_SOCKET fd, void* data) {
   if (!kestrova::posix::AcceptOtherStart(fd)) return;
+  auto& system = *static_cast<kestrova::gui::fltk::WindowSystem*>(data);
   kestrova::frmOptions& options = kestrova::frmOptions::Get();
   options.Show();
   Fl_Window* window = kestrova::gui::fltk::FltkBackend::WindowOf(options);
-  if (window != nullptr && window->shown()) {
-    kestrova::gui::fltk::ActivateForUser(fl_display, fl_xid(window));
-  }
+  if (window != nullptr && window->shown()) system.ActivateForUser(system.IdOf(*window));
 }
 
-void ListenForOtherStarts() {
+void ListenForOtherStarts(kestrova::gui::fltk::WindowSystem& system) {
   const int listening = kestrova::posix::ListenForOtherStarts();
-  if (listening >= 0) Fl::add_fd(listening, FL_READ, OnOtherStart);
+  if (listening >= 0) Fl::add_fd(listening, FL_READ, OnOtherStart, &system);
 }
-
-// The X server went away (the session ended under us): nothing on screen can
-// be touched any more, but the settings and the session's record can still
-// be written, from the exit hook below.
-int OnDisplayLost(Display*) { std::exit(0); }
 
 void Print(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -162,27 +154,19 @@ int main(int argc, char** argv) {
     Print(stderr, err);
     return *status;
   }
-  // Our only text boxes take numbers: the locale's compose table (thousands
-  // of sequences, read by the X input method at every start) would cost half
-  // a megabyte and several milliseconds for nothing. A user's own table stays.
-  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // Without a display there is nothing to show the uptime on: say so in one
-  // line. FLTK takes over the connection opened here.
-  Display* display_connection = XOpenDisplay(nullptr);
-  if (display_connection == nullptr) {
-    const char* name = XDisplayName(nullptr);
-    Print(stderr, std::string(kestrova::kAppTitle) + ": cannot open the display" +
-                      (name != nullptr && name[0] != '\0' ? std::string(" \"") + name + "\""
-                                                          : std::string(" (DISPLAY is not set)")) +
-                      '\n');
+  // line. A display lost later ends the process through exit(), which runs
+  // the exit hook below.
+  std::string display_error;
+  static const std::unique_ptr<kestrova::gui::fltk::WindowSystem> system =
+      kestrova::gui::fltk::X11WindowSystem::Open(display_error);
+  if (system == nullptr) {
+    Print(stderr, std::string(kestrova::kAppTitle) + ": " + display_error + '\n');
     return 1;
   }
-  kestrova::gui::fltk::CacheAtoms(display_connection);
-  fl_open_display(display_connection);
-  static kestrova::gui::fltk::FltkBackend backend;
+  static kestrova::gui::fltk::FltkBackend backend(*system);
   kestrova::gui::SetBackend(&backend);
   InstallSignalPipe();
-  XSetIOErrorHandler(OnDisplayLost);
 
   kestrova::SetArgumentText(kestrova::JoinArguments(argc, argv));
   // The start-up's scan of the log fills only other windows: held back
@@ -192,7 +176,7 @@ int main(int argc, char** argv) {
   kestrova::frmMain& display = kestrova::frmMain::Get();
   LogPaintedTexts(backend, display);
   backend.SetMainForm(display);
-  ListenForOtherStarts();
+  ListenForOtherStarts(*system);
   std::atexit(AtExit);
   WaitForFirstPaint(backend, display);
   scans.reset();

@@ -277,10 +277,13 @@ void Form::TakeFirstFocus() {
 }
 
 bool Form::KeepOnScreen() {
-  // Where the system places the window, it keeps it on the screen itself.
+  // Where the system places the window, it keeps it on the screen itself:
+  // a window placed by no one here, or any window where the system alone
+  // places them (the position then stays as asked, to be saved again).
   // The borderless display goes where the user drags it, partly off the
   // screen or over a panel as well: it only has to stay on some screen.
   if (!position_set_ || border_style == BorderStyle::kNone) return false;
+  if (!CurrentBackend().Capabilities().place_windows) return false;
   const Rect kept = KeepInside(rect_, CurrentBackend().ScreenRects());
   if (kept == rect_) return false;
   rect_ = kept;
@@ -323,10 +326,11 @@ void Form::MappedBySystem(bool mapped) {
 }
 
 void Form::SetTopMost(bool top_most) {
-  // Told every time, even unchanged: the window manager may have moved the
-  // window out of (or into) the band meanwhile.
   top_most_ = top_most;
-  Changed(Property::kTopMost);
+  // A system that decides alone what stays above is not asked. Elsewhere
+  // the backend is told every time, even unchanged: the window manager may
+  // have moved the window out of (or into) the band meanwhile.
+  if (CurrentBackend().Capabilities().keep_on_top) Changed(Property::kTopMost);
 }
 
 void Form::BeginMoveDrag() {

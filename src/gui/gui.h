@@ -458,7 +458,10 @@ const Form* OwnerFor(const Form* dialog);
 // What a backend can do to a window beyond showing it. Some display systems
 // keep these to themselves (the compositor alone places windows and decides
 // what stays above); a backend for one says so here, and the windows leave
-// those properties be instead of expecting them to take.
+// those properties be instead of expecting them to take. The model does so
+// itself: without place_windows it moves no window to keep it on a screen
+// (the position stays as asked, to be saved again); without keep_on_top the
+// backend is not told of Form::top_most, which the form still keeps.
 struct BackendCapabilities {
   bool place_windows = true;  // a form's left and top are where it appears
   bool keep_on_top = true;    // Form::top_most keeps it above the others

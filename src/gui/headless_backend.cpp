@@ -19,7 +19,9 @@ void HeadlessBackend::Realise(Form& form) {
   // Any non-null mark will do: nothing here looks inside it.
   form.native = this;
   // As a screen backend would, take on what was set before.
-  if (form.top_most()) events_.push_back("topmost " + form.name() + " 1");
+  if (form.top_most() && capabilities_.keep_on_top) {
+    events_.push_back("topmost " + form.name() + " 1");
+  }
 }
 
 void HeadlessBackend::FormChanged(Form& form, Property property) {

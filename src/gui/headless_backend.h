@@ -45,6 +45,11 @@ class HeadlessBackend : public Backend {
 
   void set_screens(std::vector<Rect> screens) { screens_ = std::move(screens); }
 
+  // Stands in for a system that keeps placing or stacking to itself; it
+  // then takes on no top-most state as it realises a form.
+  void set_capabilities(BackendCapabilities capabilities) { capabilities_ = capabilities; }
+  BackendCapabilities Capabilities() const override { return capabilities_; }
+
   void FormChanged(Form& form, Property property) override;
   void ControlChanged(Control& control, Property property) override;
   void TimerChanged(Timer& timer) override;
@@ -66,6 +71,7 @@ class HeadlessBackend : public Backend {
   std::vector<MessageBoxCall> message_boxes_;
   std::vector<std::string> events_;
   std::vector<Rect> screens_{kScreen};
+  BackendCapabilities capabilities_;
 };
 
 }  // namespace kestrova::gui

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "gui/fltk/fltk_backend.h"
+#include "gui/fltk/x11/x11_window_system.h"
 #include "gui/gui.h"
 
 extern char** environ;
@@ -116,11 +117,17 @@ inline Fl_Widget& WidgetOf(const Control& control) {
   return *static_cast<Fl_Widget*>(control.native);
 }
 
+// The X server the tests run under, for the whole test program.
+inline X11WindowSystem& TestWindowSystem() {
+  static X11WindowSystem system;
+  return system;
+}
+
 // A backend at a known dpi, current for the test; forms made in the test
 // body are gone before it goes.
 class FltkTest : public ::testing::Test {
  protected:
-  explicit FltkTest(double dpi = 96) : backend_(dpi) { SetBackend(&backend_); }
+  explicit FltkTest(double dpi = 96) : backend_(TestWindowSystem(), dpi) { SetBackend(&backend_); }
   ~FltkTest() override {
     Pump(0.05);  // windows of destroyed forms are deleted here
     SetBackend(nullptr);

@@ -5,16 +5,15 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_draw.H>
-#include <FL/x.H>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "gui/fltk/widgets.h"
-#include "gui/fltk/x11/wm_hints.h"
 #include "gui/message_layout.h"
 #include "gui/placement.h"
 #include "gui/units.h"
@@ -103,17 +102,11 @@ std::vector<Rect> WorkAreas() {
 
 // Where the box goes over: its owner's client area, or without one the work
 // area under the pointer.
-Rect OwnerRect(Window owner) {
-  XWindowAttributes attributes;
-  Window child;
-  Rect rect;
-  if (owner != 0 && XGetWindowAttributes(fl_display, owner, &attributes) &&
-      XTranslateCoordinates(fl_display, owner, attributes.root, 0, 0, &rect.left, &rect.top,
-                            &child)) {
-    rect.width = attributes.width;
-    rect.height = attributes.height;
-    return rect;
+Rect OwnerRect(WindowSystem& system, NativeId owner) {
+  if (owner != 0) {
+    if (const std::optional<Rect> area = system.ClientArea(owner)) return *area;
   }
+  Rect rect;
   Fl::screen_work_area(rect.left, rect.top, rect.width, rect.height, Fl::event_x_root(),
                        Fl::event_y_root());
   return rect;
@@ -156,14 +149,15 @@ std::unique_ptr<Dialog> Build(const MessageLayout& layout, const std::vector<Cho
 }
 
 // Shows the dialog and waits for its answer.
-int Run(Dialog& dialog, Window owner) {
+int Run(WindowSystem& system, Dialog& dialog, NativeId owner) {
   dialog.show();
   FrameHints hints;
   hints.close_button = dialog.ok_only();
   hints.dialog = true;
   hints.owner = owner;
-  AnnounceFrameHints(fl_display, fl_xid(&dialog), hints);
-  RaiseAndActivate(fl_display, fl_xid(&dialog), fl_event_time);
+  const NativeId id = system.IdOf(dialog);
+  system.AnnounceFrame(id, hints);
+  system.RaiseAndActivate(id);
   dialog.buttons.front()->take_focus();
   while (dialog.shown()) Fl::wait();
   return dialog.answer;
@@ -171,8 +165,8 @@ int Run(Dialog& dialog, Window owner) {
 
 }  // namespace
 
-int RunMessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-                  MessageIcon icon, double dpi, unsigned long owner) {
+int RunMessageBox(WindowSystem& system, const std::string& text, const std::string& title,
+                  MessageButtons buttons, MessageIcon icon, double dpi, NativeId owner) {
   const int font_size = PointsToPixels(kTextPoints, dpi);
   fl_font(FL_HELVETICA, font_size);
   const TextMeasure measure{
@@ -183,7 +177,7 @@ int RunMessageBox(const std::string& text, const std::string& title, MessageButt
   const std::vector<Choice> choices = ChoicesFor(buttons);
   std::vector<std::string> labels;
   for (const Choice& choice : choices) labels.push_back(choice.label);
-  const Rect over = OwnerRect(owner);
+  const Rect over = OwnerRect(system, owner);
   const std::vector<Rect> areas = WorkAreas();
   // Never wider than the screen the box opens on.
   Rect screen;
@@ -195,7 +189,7 @@ int RunMessageBox(const std::string& text, const std::string& title, MessageButt
       Build(layout, choices, font_size, title, buttons == MessageButtons::kOk);
   const Rect place = CentreOver(over, layout.width, layout.height, areas);
   dialog->position(place.left, place.top);
-  return Run(*dialog, owner);
+  return Run(system, *dialog, owner);
 }
 
 }  // namespace kestrova::gui::fltk

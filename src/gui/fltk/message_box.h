@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gui/fltk/window_system.h"
 #include "gui/gui.h"
 
 namespace kestrova::gui::fltk {
@@ -12,9 +13,9 @@ namespace kestrova::gui::fltk {
 // kAnswerYes or kAnswerNo. Enter presses the focused (else the first)
 // button; Escape and the window manager's close answer an OK box and are
 // ignored by a Yes/No box, which has no way out but its two buttons.
-// The box belongs to `owner` (an X window; 0: the one FLTK picks) and is
+// The box belongs to `owner` (a shown window; 0: the one FLTK picks) and is
 // raised above it.
-int RunMessageBox(const std::string& text, const std::string& title, MessageButtons buttons,
-                  MessageIcon icon, double dpi, unsigned long owner = 0);
+int RunMessageBox(WindowSystem& system, const std::string& text, const std::string& title,
+                  MessageButtons buttons, MessageIcon icon, double dpi, NativeId owner = 0);
 
 }  // namespace kestrova::gui::fltk

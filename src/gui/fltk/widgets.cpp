@@ -93,7 +93,7 @@ bool LabelWidget::DrawnDirectly() const {
          box() == FL_NO_BOX && placed == FL_ALIGN_TOP && std::strpbrk(caption, "\n&") == nullptr;
 }
 
-void LabelWidget::DrawText(WindowText& text) {
+void LabelWidget::DrawText(DirectText& text) {
   const char* caption = label();
   fl_font(labelfont(), labelsize());
   fl_color(labelcolor());
@@ -190,10 +190,12 @@ FormWindow::FormWindow(int w, int h) : Fl_Double_Window(w, h) {
 }
 
 // The toolkit's destructor hides the window too, but no longer through ours.
-FormWindow::~FormWindow() { window_text_.Release(); }
+FormWindow::~FormWindow() {
+  if (direct_text_) direct_text_->Release();
+}
 
 void FormWindow::hide() {
-  window_text_.Release();
+  if (direct_text_) direct_text_->Release();
   Fl_Double_Window::hide();
 }
 
@@ -213,7 +215,7 @@ int FormWindow::handle(int event) {
 }
 
 bool FormWindow::DrawDirectly() {
-  if (!single_buffered_ || box() != FL_FLAT_BOX ||
+  if (!single_buffered_ || direct_text_ == nullptr || box() != FL_FLAT_BOX ||
       (Fl::focus() != nullptr && contains(Fl::focus()))) {
     return false;
   }
@@ -225,8 +227,8 @@ bool FormWindow::DrawDirectly() {
     if (!label->DrawnDirectly()) return false;
     labels.push_back(label);
   }
-  if (!window_text_.Fill(color(), 0, 0, w(), h())) return false;
-  for (LabelWidget* label : labels) label->DrawText(window_text_);
+  if (!direct_text_->Fill(color(), 0, 0, w(), h())) return false;
+  for (LabelWidget* label : labels) label->DrawText(*direct_text_);
   return true;
 }
 

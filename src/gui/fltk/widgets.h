@@ -14,8 +14,9 @@
 #include <FL/Fl_Round_Button.H>
 
 #include <functional>
+#include <memory>
 
-#include "gui/fltk/x11/window_text.h"
+#include "gui/fltk/window_system.h"
 #include "gui/gui.h"
 
 namespace kestrova::gui::fltk {
@@ -41,7 +42,7 @@ class LabelWidget : public Fl_Box {
   // own context (DrawText).
   bool DrawnDirectly() const;
   // Draws the caption through `text`, where the toolkit would put it.
-  void DrawText(WindowText& text);
+  void DrawText(DirectText& text);
 
  protected:
   void draw() override;
@@ -87,12 +88,17 @@ class FormWindow : public Fl_Double_Window {
 
   // Our own moves and resizes run inside this, so they are not reported.
   void ResizeFromCode(int x, int y, int w, int h);
-  // Draws what is damaged and hands it to the X server; then on_painted runs.
+  // Draws what is damaged and hands it to the display server; then
+  // on_painted runs.
   void flush() override;
   // Drawn straight into the window instead of through a back buffer: for a
   // window that repaints only a line of text each second, where the back
-  // buffer's copy to the screen would cost the X server more than the text.
-  void set_single_buffered() { single_buffered_ = true; }
+  // buffer's copy to the screen would cost the display server more than the
+  // text. `text`, where the window system gives one, paints its plain labels.
+  void set_single_buffered(std::unique_ptr<DirectText> text) {
+    single_buffered_ = true;
+    direct_text_ = std::move(text);
+  }
 
   std::function<void()> on_moved;
   std::function<void()> on_painted;
@@ -115,7 +121,7 @@ class FormWindow : public Fl_Double_Window {
 
   bool resizing_from_code_ = false;
   bool single_buffered_ = false;
-  WindowText window_text_;
+  std::unique_ptr<DirectText> direct_text_;  // null: the toolkit paints
 };
 
 }  // namespace kestrova::gui::fltk

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "gui/fltk/chart_widget.h"
+#include "gui/fltk/look.h"
 #include "gui/fltk/widgets.h"
-#include "gui/fltk/x11/look.h"
 #include "support/backend_contract.h"
 #include "support/caption_forms.h"
 #include "support/chart_contract.h"

@@ -224,7 +224,8 @@ TEST_F(MessageBoxTest, AShortQuestionStaysOnOneLineClearOfItsButtons) {
     SCOPED_TRACE(dpi);
     const int margin = TwipsToPixels(180, dpi);  // 12 pixels at 96 dpi
     WhenShown when("Confirm", [](Fl_Window& window) { ClickCentre(Button(window, "&No")); });
-    EXPECT_EQ(RunMessageBox(text, "Confirm", MessageButtons::kYesNo, MessageIcon::kNone, dpi),
+    EXPECT_EQ(RunMessageBox(TestWindowSystem(), text, "Confirm", MessageButtons::kYesNo,
+                            MessageIcon::kNone, dpi),
               kAnswerNo);
     const Seen& seen = when.seen();
     EXPECT_EQ(seen.labels, (std::vector<std::string>{text}));
@@ -271,9 +272,10 @@ TEST_F(MessageBoxTest, ABoxOpensOverItsOwnerInsideTheScreen) {
     RootPosition(owner, 0, 0, over.left, over.top);
 
     WhenShown when("Confirm", [](Fl_Window& window) { ClickCentre(Button(window, "&No")); });
-    EXPECT_EQ(RunMessageBox("This will erase all log entries.  Are you sure?", "Confirm",
-                            MessageButtons::kYesNo, MessageIcon::kNone, 96, fl_xid(&owner)),
-              kAnswerNo);
+    EXPECT_EQ(
+        RunMessageBox(TestWindowSystem(), "This will erase all log entries.  Are you sure?",
+                      "Confirm", MessageButtons::kYesNo, MessageIcon::kNone, 96, fl_xid(&owner)),
+        kAnswerNo);
     const Rect box = when.seen().on_screen;
     const int box_right = box.left + box.width;
     const int box_bottom = box.top + box.height;

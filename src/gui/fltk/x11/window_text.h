@@ -1,38 +1,34 @@
-// One line of text drawn straight into a window, for a window that repaints
-// its text every second.
+// One line of text drawn straight into a window through Xft, for a window
+// that repaints its text every second.
 #pragma once
 
 #include <FL/Enumerations.H>
 #include <X11/Xft/Xft.h>
+
+#include "gui/fltk/window_system.h"
 
 namespace kestrova::gui::fltk {
 
 // Keeps one drawing context for the window's life. The toolkit's own text
 // drawing makes the context's X picture anew for every string it draws: a
 // free, a create and the X server's set-up of the new picture, each second.
-class WindowText {
+class WindowText final : public DirectText {
  public:
   WindowText() = default;
   WindowText(const WindowText&) = delete;
   WindowText& operator=(const WindowText&) = delete;
-  ~WindowText() { Release(); }
+  ~WindowText() override { Release(); }
 
-  // Draws `length` bytes of `text` (UTF-8, one line) with the toolkit's
-  // current font and colour, its baseline starting at x, y of the window
-  // being drawn (which must be the window itself, not a back buffer),
-  // inside the toolkit's current clip. False, having drawn nothing, when
-  // the toolkit has no font or window at hand.
-  bool Draw(const char* text, int length, int x, int y);
+  // False, having drawn nothing, when the toolkit has no font or window at
+  // hand.
+  bool Draw(const char* text, int length, int x, int y) override;
 
-  // Fills the rectangle with `color` through the same context, inside the
-  // toolkit's current clip: with the text, the window's whole paint, and
-  // no change of the toolkit's graphics context to validate. False as
-  // above.
-  bool Fill(Fl_Color color, int x, int y, int w, int h);
+  // With the text, the window's whole paint, and no change of the
+  // toolkit's graphics context to validate.
+  bool Fill(Fl_Color color, int x, int y, int w, int h) override;
 
-  // Frees the context; must come while its window still exists (before
-  // the window is hidden), as the context's picture goes with it.
-  void Release();
+  // Before the window is hidden, as the context's picture goes with it.
+  void Release() override;
 
  private:
   // The context for the window being drawn, clipped as the toolkit's.

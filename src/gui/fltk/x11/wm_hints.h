@@ -8,20 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/fltk/window_system.h"
 #include "gui/placement.h"
 
 namespace kestrova::gui::fltk {
-
-struct FrameHints {
-  bool title_bar = true;      // false: no frame and no title bar at all
-  bool close_button = true;   // only with a title bar: the manager's close
-  bool skip_taskbar = false;  // no taskbar or pager entry
-  bool above = false;         // above all ordinary windows
-  // A dialog: the manager gives it no minimise or maximise button and keeps
-  // it with its owner.
-  bool dialog = false;
-  Window owner = 0;  // the window a dialog belongs to (WM_TRANSIENT_FOR); 0: as it is
-};
 
 // Called right after FLTK has asked for the window to be mapped, before the
 // request has gone out: the properties then reach the manager as it starts

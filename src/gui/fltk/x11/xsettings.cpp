@@ -113,4 +113,19 @@ const XSetting* FindXSetting(const std::vector<XSetting>& settings, std::string_
   return nullptr;
 }
 
+void TakeXSettings(const std::vector<XSetting>& settings, DesktopLook& look) {
+  if (const XSetting* theme = FindXSetting(settings, "Net/ThemeName");
+      theme != nullptr && theme->type == XSetting::Type::kString) {
+    look.theme_name = theme->text;
+  }
+  if (const XSetting* dark = FindXSetting(settings, "Gtk/ApplicationPreferDarkTheme");
+      dark != nullptr && dark->type == XSetting::Type::kInteger) {
+    look.prefer_dark = dark->integer;
+  }
+  if (const XSetting* font = FindXSetting(settings, "Gtk/FontName");
+      font != nullptr && font->type == XSetting::Type::kString) {
+    look.font_name = font->text;
+  }
+}
+
 }  // namespace kestrova::gui::fltk

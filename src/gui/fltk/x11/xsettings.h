@@ -1,7 +1,8 @@
 // The desktop's settings as an XSETTINGS manager publishes them: the
 // property _XSETTINGS_SETTINGS on the owner of the _XSETTINGS_S<screen>
-// selection, a small binary format. This reads the bytes; look.cpp fetches
-// them from the X server. Outside input: any byte string is safe to parse.
+// selection, a small binary format. This reads the bytes;
+// x11_window_system.cpp fetches them from the X server. Outside input: any
+// byte string is safe to parse.
 #pragma once
 
 #include <array>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "gui/fltk/desktop_look.h"
 
 namespace kestrova::gui::fltk {
 
@@ -32,5 +35,9 @@ std::optional<std::vector<XSetting>> ParseXSettings(std::string_view data);
 
 // The setting called `name`, or null.
 const XSetting* FindXSetting(const std::vector<XSetting>& settings, std::string_view name);
+
+// Fills the fields of `look` a manager's settings state: the theme's name,
+// GTK's dark preference and the interface font.
+void TakeXSettings(const std::vector<XSetting>& settings, DesktopLook& look);
 
 }  // namespace kestrova::gui::fltk

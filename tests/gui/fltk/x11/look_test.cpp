@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 // clang-format on
 
-#include "gui/fltk/x11/look.h"
+#include "gui/fltk/look.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/fltk/x11/x11_window_system.h"
 #include "support/fltk_test_support.h"
 
 extern char** environ;
@@ -90,7 +91,7 @@ class LookTest : public ::testing::Test {
 
 TEST_F(LookTest, WithoutAManagerTheLookIsLightInTheSansSerifFace) {
   EXPECT_FALSE(ReadXSettings(fl_display, fl_screen).has_value());
-  FltkBackend backend(96);
+  FltkBackend backend(TestWindowSystem(), 96);
   EXPECT_EQ(CurrentColorScheme(), ColorScheme::kLight);
   EXPECT_STREQ(Fl::scheme(), "gtk+");
   EXPECT_EQ(Shown(FL_BACKGROUND_COLOR), PaletteFor(ColorScheme::kLight).background);
@@ -101,11 +102,11 @@ TEST_F(LookTest, AManagersDarkThemeAndFaceReachTheWindows) {
   SettingsManager manager(
       {"Net/ThemeName=Adwaita-dark", "Gtk/FontName=Liberation Serif 11", "Net/CursorBlink=#1"});
   ASSERT_TRUE(manager.ready());
-  const DesktopLook desktop = ReadDesktopLook(fl_display, fl_screen);
+  const DesktopLook desktop = ReadDesktopLook(TestWindowSystem());
   EXPECT_EQ(desktop.theme_name, "Adwaita-dark");
   EXPECT_EQ(desktop.font_name, "Liberation Serif 11");
 
-  FltkBackend backend(96);
+  FltkBackend backend(TestWindowSystem(), 96);
   SetBackend(&backend);
   EXPECT_EQ(CurrentColorScheme(), ColorScheme::kDark);
   EXPECT_EQ(Shown(FL_BACKGROUND_COLOR), PaletteFor(ColorScheme::kDark).background);
@@ -127,7 +128,7 @@ TEST_F(LookTest, AManagersDarkThemeAndFaceReachTheWindows) {
 TEST_F(LookTest, AFaceTheSystemLacksTakesTheSansSerifOne) {
   SettingsManager manager({"Gtk/FontName=No Such Face Anywhere 10"});
   ASSERT_TRUE(manager.ready());
-  FltkBackend backend(96);
+  FltkBackend backend(TestWindowSystem(), 96);
   EXPECT_EQ(CurrentColorScheme(), ColorScheme::kLight);
   EXPECT_EQ(std::string(Fl::get_font(kDesktopFace)), " " + MatchedFamily("sans-serif"));
 }
@@ -162,21 +163,21 @@ class FakeBusTool {
 TEST_F(LookTest, TheAppearanceSettingComesFromTheSessionBus) {
   {
     FakeBusTool bus("echo '(<<uint32 1>>,)'");
-    EXPECT_EQ(ReadDesktopLook(fl_display, fl_screen).color_scheme, 1u);
+    EXPECT_EQ(ReadDesktopLook(TestWindowSystem()).color_scheme, 1u);
     // The user's own choice needs no answer from the bus.
     setenv("KESTROVA_COLOR_SCHEME", "light", 1);
-    EXPECT_FALSE(ReadDesktopLook(fl_display, fl_screen).color_scheme.has_value());
+    EXPECT_FALSE(ReadDesktopLook(TestWindowSystem()).color_scheme.has_value());
     unsetenv("KESTROVA_COLOR_SCHEME");
   }
   {
     // A bus that never answers holds the start-up back a second at most.
     FakeBusTool bus("sleep 30");
-    EXPECT_FALSE(ReadDesktopLook(fl_display, fl_screen).color_scheme.has_value());
+    EXPECT_FALSE(ReadDesktopLook(TestWindowSystem()).color_scheme.has_value());
   }
   {
     FakeBusTool bus(
         "echo 'Error: GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown' >&2; exit 1");
-    EXPECT_FALSE(ReadDesktopLook(fl_display, fl_screen).color_scheme.has_value());
+    EXPECT_FALSE(ReadDesktopLook(TestWindowSystem()).color_scheme.has_value());
   }
 }
 

@@ -1,6 +1,7 @@
 // What the desktop says about its look, and the choices we make from it: a
 // light or dark palette, the face to draw text in, text colours that stay
-// readable. Plain code: the X and session-bus reading is in look.cpp.
+// readable. Plain code: the reading is in look.cpp and the window system's
+// folder.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/fltk/x11/xsettings.h"
 #include "gui/gui.h"
 
 namespace kestrova::gui::fltk {
@@ -21,13 +21,10 @@ struct DesktopLook {
   std::string user_scheme{};               // KESTROVA_COLOR_SCHEME: "light" or "dark"
   std::optional<uint32_t> color_scheme{};  // freedesktop appearance: 0 none, 1 dark, 2 light
   std::string gtk_theme{};                 // GTK_THEME, e.g. "Adwaita:dark"
-  std::string theme_name{};                // XSETTINGS Net/ThemeName
-  std::optional<int32_t> prefer_dark{};    // XSETTINGS Gtk/ApplicationPreferDarkTheme
-  std::string font_name{};                 // XSETTINGS Gtk/FontName, e.g. "Cantarell 11"
+  std::string theme_name{};                // the desktop's theme, e.g. "Arc-Dark"
+  std::optional<int32_t> prefer_dark{};    // GTK's dark-theme preference
+  std::string font_name{};                 // interface font, e.g. "Cantarell 11"
 };
-
-// Fills the XSETTINGS fields of `look` from a manager's settings.
-void TakeXSettings(const std::vector<XSetting>& settings, DesktopLook& look);
 
 // Dark where the desktop asks for it, in this order: the user's own choice
 // for this program, the freedesktop appearance setting (when it states a

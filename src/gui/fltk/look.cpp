@@ -1,8 +1,7 @@
-#include "gui/fltk/x11/look.h"
+#include "gui/fltk/look.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>
-#include <X11/Xatom.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <poll.h>
@@ -25,8 +24,6 @@ namespace {
 constexpr int kPortalTimeoutMs = 1000;
 
 ColorScheme current_scheme = ColorScheme::kLight;
-
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -97,38 +94,11 @@ Fl_Color FlColor(const Color& color) { return fl_rgb_color(color.red, color.gree
 
 }  // namespace
 
-std::optional<std::vector<XSetting>> ReadXSettings(Display* display, int screen) {
-  const std::string selection_name = "_XSETTINGS_S" + std::to_string(screen);
-  const Atom selection = XInternAtom(display, selection_name.c_str(), False);
-  const Atom property = XInternAtom(display, "_XSETTINGS_SETTINGS", False);
-  // The manager may go away between our two requests: its window is then
-  // gone, which is no error of ours.
-  XSync(display, False);
-  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-  std::optional<std::vector<XSetting>> settings;
-  const Window owner = XGetSelectionOwner(display, selection);
-  if (owner != 0) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, owner, property, 0, 64 * 1024, False, property, &type, &format,
-                           &count, &after, &data) == Success &&
-        data != nullptr && format == 8) {
-      settings = ParseXSettings(std::string_view(reinterpret_cast<const char*>(data), count));
-    }
-    if (data != nullptr) XFree(data);
-  }
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return settings;
-}
-
-DesktopLook ReadDesktopLook(Display* display, int screen) {
+DesktopLook ReadDesktopLook(WindowSystem& system) {
   DesktopLook look;
   look.user_scheme = Environment("KESTROVA_COLOR_SCHEME");
   look.gtk_theme = Environment("GTK_THEME");
-  if (const auto settings = ReadXSettings(display, screen)) TakeXSettings(*settings, look);
+  system.ReadDesktopSettings(look);
   // The portal is asked only when nothing nearer decides.
   if (AppearanceMatters(look)) look.color_scheme = ReadPortalColorScheme();
   return look;

@@ -1,4 +1,4 @@
-#include "gui/fltk/x11/desktop_look.h"
+#include "gui/fltk/desktop_look.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,21 +67,6 @@ uint8_t Mix(uint8_t from, uint8_t to, double share) {
 }
 
 }  // namespace
-
-void TakeXSettings(const std::vector<XSetting>& settings, DesktopLook& look) {
-  if (const XSetting* theme = FindXSetting(settings, "Net/ThemeName");
-      theme != nullptr && theme->type == XSetting::Type::kString) {
-    look.theme_name = theme->text;
-  }
-  if (const XSetting* dark = FindXSetting(settings, "Gtk/ApplicationPreferDarkTheme");
-      dark != nullptr && dark->type == XSetting::Type::kInteger) {
-    look.prefer_dark = dark->integer;
-  }
-  if (const XSetting* font = FindXSetting(settings, "Gtk/FontName");
-      font != nullptr && font->type == XSetting::Type::kString) {
-    look.font_name = font->text;
-  }
-}
 
 bool AppearanceMatters(const DesktopLook& look) {
   const std::string user = Lower(look.user_scheme);

@@ -1,7 +1,7 @@
 // The choices made from what the desktop states: light or dark, the face,
 // and text colours that stay readable.
 
-#include "gui/fltk/x11/desktop_look.h"
+#include "gui/fltk/desktop_look.h"
 
 #include <gtest/gtest.h>
 
@@ -48,25 +48,6 @@ TEST(DesktopLookTest, ChoosesDarkOnlyWhereTheDesktopSaysSo) {
   EXPECT_TRUE(AppearanceMatters({}));
   EXPECT_TRUE(AppearanceMatters({.user_scheme = "blue"}));
   EXPECT_FALSE(AppearanceMatters({.user_scheme = "LIGHT"}));
-}
-
-TEST(DesktopLookTest, TakesTheDesktopsSettingsOfTheRightKind) {
-  std::vector<XSetting> settings(4);
-  settings[0] = {.name = "Net/ThemeName", .type = XSetting::Type::kString, .text = "Arc-Dark"};
-  settings[1] = {.name = "Gtk/FontName", .type = XSetting::Type::kString, .text = "Cantarell 11"};
-  settings[2] = {
-      .name = "Gtk/ApplicationPreferDarkTheme", .type = XSetting::Type::kInteger, .integer = 1};
-  // A setting of another kind than its name promises is ignored.
-  settings[3] = {.name = "Net/ThemeName", .type = XSetting::Type::kInteger, .integer = 5};
-  DesktopLook look;
-  TakeXSettings(settings, look);
-  EXPECT_EQ(look.theme_name, "Arc-Dark");
-  EXPECT_EQ(look.font_name, "Cantarell 11");
-  EXPECT_EQ(look.prefer_dark, 1);
-
-  DesktopLook odd;
-  TakeXSettings({settings[3]}, odd);
-  EXPECT_EQ(odd.theme_name, "");
 }
 
 TEST(DesktopLookTest, ReadsThePortalsReply) {

@@ -4,14 +4,11 @@
 #pragma once
 
 #include <FL/Enumerations.H>
-#include <X11/Xlib.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "gui/fltk/x11/desktop_look.h"
-#include "gui/fltk/x11/xsettings.h"
+#include "gui/fltk/desktop_look.h"
+#include "gui/fltk/window_system.h"
 
 namespace kestrova::gui::fltk {
 
@@ -23,15 +20,11 @@ inline constexpr Fl_Font kDesktopBoldFace = FL_HELVETICA_BOLD;
 inline constexpr Fl_Font kDesignFace = FL_FREE_FONT;
 inline constexpr Fl_Font kDesignBoldFace = static_cast<Fl_Font>(FL_FREE_FONT + 1);
 
-// The settings the XSETTINGS manager of `screen` publishes; nullopt when
-// there is none or its data is unreadable.
-std::optional<std::vector<XSetting>> ReadXSettings(Display* display, int screen);
-
-// Everything the desktop states: our environment variables, the XSETTINGS
-// manager's settings, and the freedesktop appearance setting through the
+// Everything the desktop states: our environment variables, the window
+// system's settings, and the freedesktop appearance setting through the
 // settings portal (asked with the gdbus tool, only when a session bus is
 // there; at most a second).
-DesktopLook ReadDesktopLook(Display* display, int screen);
+DesktopLook ReadDesktopLook(WindowSystem& system);
 
 // Sets FLTK's scheme, palette, tooltip colours and the faces above.
 // `family` is the desktop's face; empty, or one fontconfig does not have,
