@@ -132,46 +132,6 @@ std::optional<OwnLine>& Own() {
   return own;
 }
 
-// How much of the file's start and end a write reads for the boot's line.
-constexpr uint64_t kWindowBytes = 64 * 1024;
-
-// The parts of the file a write reads: a file of up to two windows whole,
-// as `end`; otherwise its first window as `head` and its last as `end`,
-// each cut to whole lines.
-struct FileEnds {
-  bool exists = false;
-  uint64_t size = 0;
-  std::string head;
-  uint64_t end_offset = 0;
-  std::string end;
-};
-
-bool ReadFileEnds(const std::string& path, FileEnds& ends) {
-  ends = FileEnds{};
-  const PathType type = TypeOfPath(path);
-  if (type == PathType::kMissing) return true;
-  if (type != PathType::kFile) return false;
-  InputFile in(path);
-  const std::optional<uint64_t> size = in.Size();
-  if (!size) return false;
-  ends.exists = true;
-  ends.size = *size;
-  if (*size <= 2 * kWindowBytes) {
-    ends.end.resize(static_cast<size_t>(*size));
-    return in.ReadAt(0, ends.end);
-  }
-  ends.head.resize(kWindowBytes);
-  ends.end.resize(kWindowBytes);
-  ends.end_offset = *size - kWindowBytes;
-  if (!in.ReadAt(0, ends.head) || !in.ReadAt(ends.end_offset, ends.end)) return false;
-  ends.head.resize(ends.head.find_last_of('\n') + 1);  // npos + 1: none
-  const size_t first_line_end = ends.end.find('\n');
-  const size_t cut = first_line_end == std::string::npos ? ends.end.size() : first_line_end + 1;
-  ends.end.erase(0, cut);
-  ends.end_offset += cut;
-  return true;
-}
-
 // A line of `text` with its offset in the file and its bytes, line end included.
 struct FoundLine {
   uint64_t offset = 0;

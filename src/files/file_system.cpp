@@ -71,4 +71,30 @@ size_t InputFile::ReadSome(char* data, size_t size) {
   return *count;
 }
 
+bool ReadFileEnds(const std::string& path, FileEnds& ends) {
+  ends = FileEnds{};
+  const PathType type = TypeOfPath(path);
+  if (type == PathType::kMissing) return true;
+  if (type != PathType::kFile) return false;
+  InputFile in(path);
+  const std::optional<uint64_t> size = in.Size();
+  if (!size) return false;
+  ends.exists = true;
+  ends.size = *size;
+  if (*size <= 2 * kFileWindowBytes) {
+    ends.end.resize(static_cast<size_t>(*size));
+    return in.ReadAt(0, ends.end);
+  }
+  ends.head.resize(kFileWindowBytes);
+  ends.end.resize(kFileWindowBytes);
+  ends.end_offset = *size - kFileWindowBytes;
+  if (!in.ReadAt(0, ends.head) || !in.ReadAt(ends.end_offset, ends.end)) return false;
+  ends.head.resize(ends.head.find_last_of('\n') + 1);  // npos + 1: none
+  const size_t first_line_end = ends.end.find('\n');
+  const size_t cut = first_line_end == std::string::npos ? ends.end.size() : first_line_end + 1;
+  ends.end.erase(0, cut);
+  ends.end_offset += cut;
+  return true;
+}
+
 }  // namespace kestrova

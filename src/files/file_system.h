@@ -69,4 +69,24 @@ class InputFile {
   bool failed_ = false;
 };
 
+// How much of a file's start and of its end a bounded write reads: a line
+// is looked for there, so a write costs the same whatever the file's length.
+inline constexpr uint64_t kFileWindowBytes = 64 * 1024;
+
+// The parts of a file such a write reads. A file of up to two windows is
+// read whole, as `end`. Otherwise `head` is its first window and `end` its
+// last, each cut to whole lines: `head` ends after a line end, `end` begins
+// after one (empty when the last window holds none).
+struct FileEnds {
+  bool exists = false;
+  uint64_t size = 0;
+  std::string head;
+  uint64_t end_offset = 0;
+  std::string end;
+};
+
+// Reads the ends of the file at `path` (none when it is missing); false when
+// something is there that cannot be read.
+bool ReadFileEnds(const std::string& path, FileEnds& ends);
+
 }  // namespace kestrova

@@ -330,50 +330,6 @@ std::string RepairedLog(std::string_view log, std::string_view remembered) {
 
 namespace {
 
-// How much of the log's start and of its end a write reads: the boot's
-// record and a torn line are looked for there, so a write costs the same
-// whatever the log's length.
-constexpr uint64_t kLogWindowBytes = 64 * 1024;
-
-// The parts of the log a write reads. A log of up to two windows is read
-// whole, as `end`. Otherwise `head` is its first window and `end` its last,
-// each cut to whole lines: `head` ends after a line end, `end` begins after
-// one (empty when the last window holds none).
-struct LogEnds {
-  bool exists = false;
-  uint64_t size = 0;
-  std::string head;
-  uint64_t end_offset = 0;
-  std::string end;
-};
-
-// False when something is there that cannot be read.
-bool ReadLogEnds(const std::string& path, LogEnds& ends) {
-  ends = LogEnds{};
-  const PathType type = TypeOfPath(path);
-  if (type == PathType::kMissing) return true;
-  if (type != PathType::kFile) return false;
-  InputFile in(path);
-  const std::optional<uint64_t> size = in.Size();
-  if (!size) return false;
-  ends.exists = true;
-  ends.size = *size;
-  if (*size <= 2 * kLogWindowBytes) {
-    ends.end.resize(static_cast<size_t>(*size));
-    return in.ReadAt(0, ends.end);
-  }
-  ends.head.resize(kLogWindowBytes);
-  ends.end.resize(kLogWindowBytes);
-  ends.end_offset = *size - kLogWindowBytes;
-  if (!in.ReadAt(0, ends.head) || !in.ReadAt(ends.end_offset, ends.end)) return false;
-  ends.head.resize(ends.head.find_last_of('\n') + 1);  // npos + 1: none
-  const size_t first_line_end = ends.end.find('\n');
-  const size_t cut = first_line_end == std::string::npos ? ends.end.size() : first_line_end + 1;
-  ends.end.erase(0, cut);
-  ends.end_offset += cut;
-  return true;
-}
-
 // Where the boot's record was found, and its bytes with their line end.
 struct FoundLine {
   uint64_t offset;
@@ -440,10 +396,10 @@ void subWriteLog() {
       }
     }
 
-    LogEnds ends;
+    FileEnds ends;
     // A log that is there but cannot be read must not be replaced by one
     // holding only this record.
-    if (!ReadLogEnds(path, ends)) return;
+    if (!ReadFileEnds(path, ends)) return;
     const std::string identity = CurrentPlatform().BootIdentity();
     const std::optional<RememberedBoot> remembered = RememberedBootNow();
     if (remembered) {
@@ -464,7 +420,7 @@ void subWriteLog() {
             at + repair->length == ends.size && repair->length != repair->bytes.size()
                 ? CurrentPlatform().WriteFileTail(path, at, repair->bytes)
                 : CurrentPlatform().OverwriteFileAt(path, at, repair->bytes);
-        if (put_back && !ReadLogEnds(path, ends)) return;
+        if (put_back && !ReadFileEnds(path, ends)) return;
       }
     }
 
