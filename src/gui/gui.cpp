@@ -290,7 +290,7 @@ bool Form::KeepOnScreen() {
   return true;
 }
 
-void Form::Show() {
+void Form::BecomeVisible() {
   // Opening, not shown again where the user left it.
   if (!visible_ && KeepOnScreen()) Changed(Property::kRect);
   TakeFirstFocus();
@@ -298,16 +298,15 @@ void Form::Show() {
   visible_ = true;
   unmapped_ = false;
   if (!was_on_screen) RunHandler(*this, on_screen_changed);
+}
+
+void Form::Show() {
+  BecomeVisible();
   CurrentBackend().Show(*this);
 }
 
 void Form::ShowModal() {
-  if (!visible_ && KeepOnScreen()) Changed(Property::kRect);
-  TakeFirstFocus();
-  const bool was_on_screen = on_screen();
-  visible_ = true;
-  unmapped_ = false;
-  if (!was_on_screen) RunHandler(*this, on_screen_changed);
+  BecomeVisible();
   CurrentBackend().ShowModal(*this);
 }
 

@@ -413,6 +413,8 @@ class Form {
   // shown one keeps it where the keyboard reaches. The backend reads it
   // when it shows the window.
   void TakeFirstFocus();
+  // What Show and ShowModal do to the model before the backend shows it.
+  void BecomeVisible();
 
   std::string name_;
   std::string caption_;
