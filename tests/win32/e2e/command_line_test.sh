@@ -17,11 +17,11 @@ grep -q '^Last 2 days:$' "$work/out" && grep -q '^  Total: 00:02:00:00$' "$work/
   grep -q '^  Sessions: 2$' "$work/out" || fail "--stats printed: $(cat "$work/out")"
 
 "$WINE" "$program" --stats --json >"$work/out" 2>"$work/err" || fail "--stats --json failed"
-grep -q '"short": {"days": 2, "sessions": 1, "total_seconds": 7200, "average_seconds": 7200}' \
+grep -q '"short": {"days": 2, "sessions": 1, "total_seconds": 7200, "average_seconds": 7200, "awake_seconds": null, "asleep_seconds": null, "awake_sessions": 0}' \
   "$work/out" || fail "--stats --json printed: $(cat "$work/out")"
 [ "$(grep -c '"date": ' "$work/out")" -eq 5 ] || fail "not five days: $(cat "$work/out")"
 "$WINE" "$program" --stats --csv >"$work/out" 2>"$work/err" || fail "--stats --csv failed"
-grep -q '^long,5,1,7200,7200$' "$work/out" || fail "--stats --csv printed: $(cat "$work/out")"
+grep -q '^long,5,1,7200,7200,,,0$' "$work/out" || fail "--stats --csv printed: $(cat "$work/out")"
 
 status=0
 "$WINE" "$program" --bogus >"$work/out" 2>"$work/err" || status=$?

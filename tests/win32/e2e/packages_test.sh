@@ -161,6 +161,25 @@ title_is() { [ "$(title_of "$1")" = "$2" ]; }
 pixel_of() {
   import -window "$1" png:- 2>/dev/null | convert - -format "%[pixel:p{$2,$3}]" info:
 }
+# What the window shows, as a checksum of its pixels.
+window_picture() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+# The window shows the same picture twice, 0.3 s apart, and not `before`.
+picture_stands() {
+  local first
+  first=$(window_picture "$1")
+  [ "$first" != "$2" ] || return 1
+  sleep 0.3
+  [ "$(window_picture "$1")" = "$first" ]
+}
+last_page_picture=""
+# Waits until the window shows a page other than the one the last press
+# left, drawn whole, then presses Return on it.
+press_return_once_page_stands() {
+  wait_until 20 picture_stands "$1" "$last_page_picture" ||
+    fail "no new page stood in the window before pressing $2"
+  last_page_picture=$(window_picture "$1")
+  xdotool key Return
+}
 # The Finish page shows the program's picture at its left: the clock's dark
 # ring either side of its orange centre.
 finish_page_shown() {
@@ -179,9 +198,13 @@ wait_until 20 bash -c "xdotool search --all --onlyvisible --pid $setup_pid --nam
 setup_window=$(xdotool search --all --onlyvisible --pid "$setup_pid" --name . | head -n1)
 wait_until 10 title_is "$setup_window" "Kestrova Setup" ||
   fail "the setup's title is [$(title_of "$setup_window")]"
-# I Agree, Next, Install: each page's default button.
+# I Agree, Next, Install: each page's default button, each pressed once its
+# page stands: a key that comes while the next page is still being made
+# may reach no button at all.
 focus_window "$setup_window"
-xdotool key Return Return Return
+for button in "I Agree" Next Install; do
+  press_return_once_page_stands "$setup_window" "$button"
+done
 wait_exit 20 || fail "the program ended with status $?"
 wait_until 20 finish_page_shown "$setup_window" || fail "no Finish page with the program's picture"
 screenshot installer-finish "$setup_window"
