@@ -90,7 +90,7 @@ done
 sed 's/^\(  InstallerSha256: \).*/\1not-a-sum/' "$work/out/winget/Kestrova.Kestrova.installer.yaml" >"$work/bad.installer.yaml"
 /usr/bin/python3 -c 'import json, sys
 m = json.load(open(sys.argv[1]))
-del m["architecture"]["64bit"]["hash"]
+m["architecture"]["64bit"]["hash"] = "not-a-sum"
 json.dump(m, open(sys.argv[2], "w"))' "$work/out/scoop/kestrova.json" "$work/bad.json"
 for bad in "$work/bad.installer.yaml" "$work/bad.json"; do
   if validate "$bad" >/dev/null; then fail "$(basename "$bad") passed the schemas"; fi
