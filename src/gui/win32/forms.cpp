@@ -238,8 +238,27 @@ void Win32Backend::Show(Form& form) {
     return;
   }
   ApplyFocus(state);
+  ShowAtKnownPlace(state);
+}
+
+void Win32Backend::ShowAtKnownPlace(FormState& state) {
   ShowWindow(state.window, SW_SHOW);
-  if (!state.position.known()) ReportMove(state);  // where the system placed it
+  if (!state.position.known()) {
+    ReportMove(state);  // where the system placed it
+    return;
+  }
+  // Under Wine a reparenting window manager can make the window seem to
+  // stand at the first corner of the frame it makes at each map: Wine reads
+  // the window's place from the X server while the manager holds it in a
+  // frame not yet moved, and takes that as a move. The place asked again
+  // now reaches the manager after it has taken the window, and its answer
+  // puts the window, and what we know of it, where code put it. Elsewhere
+  // this changes nothing.
+  state.moving_from_code = true;
+  SetWindowPos(state.window, nullptr, TwipsToPixels(state.position.left(), desktop_dpi_),
+               TwipsToPixels(state.position.top(), desktop_dpi_), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  state.moving_from_code = false;
 }
 
 void Win32Backend::OwnByOpener(FormState& state) {
@@ -266,9 +285,8 @@ void Win32Backend::ShowModal(Form& form) {
   OwnByOpener(*state);
   if (!state->modal.active) BeginModal(state->window, state->modal);
   ApplyFocus(*state);
-  ShowWindow(state->window, SW_SHOW);
+  ShowAtKnownPlace(*state);
   SetForegroundWindow(state->window);
-  if (!state->position.known()) ReportMove(*state);
   while (state->form != nullptr && state->window != nullptr && IsWindowVisible(state->window)) {
     if (!PumpMessage()) break;
   }

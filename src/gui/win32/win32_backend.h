@@ -94,6 +94,9 @@ class Win32Backend : public Backend {
   void ApplyTopMost(FormState& state);
   void ApplyDpi(FormState& state, int dpi, const RECT* suggested);
   void ReportMove(FormState& state);
+  // Shows the window and, when code gave its place, asks for that place
+  // again once it is mapped (see there why).
+  void ShowAtKnownPlace(FormState& state);
   void UpdateTitle(FormState& state);
   // A label's colour, alignment and whether it wraps (WrapsAtWordBreaks),
   // which its height and font decide.

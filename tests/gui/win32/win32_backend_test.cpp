@@ -381,6 +381,43 @@ TEST_F(Win32BackendTest, ModelChangesReachTheWindows) {
   ASSERT_NE(late.native, nullptr);
   EXPECT_EQ(TextOf(Win32Backend::HandleOf(late)), L"Late");
 }
+
+TEST_F(Win32BackendTest, ABorderlessWindowShowsWhereCodePutIt) {
+  // As the display restores its saved place: set before the window exists.
+  // The window manager must not place it, nor the model hear of a move,
+  // when it is first shown or shown again after hiding.
+  struct Case {
+    const char* name;
+    bool in_taskbar;
+    bool top_most;
+  } cases[] = {{"display", false, true}, {"in the taskbar", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form form("frmPlacedFirst");
+    form.border_style = BorderStyle::kNone;
+    form.show_in_taskbar = c.in_taskbar;
+    form.SetTopMost(c.top_most);
+    form.SetClientSize(1215, 255);
+    form.SetPosition(3000, 1500);
+    for (const char* showing : {"first shown", "shown again"}) {
+      SCOPED_TRACE(showing);
+      form.Hide();
+      ShowAndWait(form);
+      // Under Wine the manager takes the window only after the map, and a
+      // wrong place read in between would last: let that happen first.
+      Pump(backend_, 0.5);
+      HWND window = Win32Backend::WindowOf(form);
+      EXPECT_TRUE(PumpUntil(backend_, [&] {
+        RECT outer;
+        GetWindowRect(window, &outer);
+        return outer.left == 200 && outer.top == 100;
+      }));
+      EXPECT_EQ(form.rect().left, 3000);
+      EXPECT_EQ(form.rect().top, 1500);
+    }
+  }
+}
+
 TEST_F(Win32BackendTest, AOneLineCaptionShowsWhole) {
   Form form("frmFit");
   form.SetClientSize(5460, 3840);
