@@ -1,0 +1,104 @@
+#include "i18n/translate.h"
+
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <libintl.h>
+#include <locale.h>
+
+#include "version.h"
+#endif
+
+namespace kestrova {
+namespace {
+
+constexpr char kDomain[] = "kestrova";
+
+// Nothing is looked up until a catalogue was opened: English costs a test.
+bool translating = false;
+
+bool IsEnglishOrC(std::string_view name) {
+  return name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0 ||
+         name.rfind("POSIX.", 0) == 0 || name == "en" || name.rfind("en_", 0) == 0 ||
+         name.rfind("en.", 0) == 0 || name.rfind("en@", 0) == 0;
+}
+
+}  // namespace
+
+std::string RequestedLanguage(const char* language, const char* lc_all, const char* lc_messages,
+                              const char* lang) {
+  // LANGUAGE is a list of languages by preference; its first one decides.
+  std::string_view first;
+  if (language != nullptr) {
+    first = language;
+    first = first.substr(0, first.find(':'));
+  }
+  if (first.empty()) {
+    for (const char* value : {lc_all, lc_messages, lang}) {
+      if (value != nullptr && *value != '\0') {
+        first = value;
+        break;
+      }
+    }
+  }
+  return IsEnglishOrC(first) ? std::string() : std::string(first);
+}
+
+std::string Fill(std::string_view pattern,
+                 std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  std::string text;
+  text.reserve(pattern.size());
+  size_t at = 0;
+  while (at < pattern.size()) {
+    const size_t open = pattern.find('{', at);
+    if (open == std::string_view::npos) break;
+    const size_t close = pattern.find('}', open);
+    if (close == std::string_view::npos) break;
+    text.append(pattern.substr(at, open - at));
+    const std::string_view name = pattern.substr(open + 1, close - open - 1);
+    const std::pair<std::string_view, std::string_view>* found = nullptr;
+    for (const auto& value : values) {
+      if (value.first == name) found = &value;
+    }
+    if (found != nullptr) {
+      text.append(found->second);
+    } else {
+      text.append(pattern.substr(open, close - open + 1));
+    }
+    at = close + 1;
+  }
+  text.append(pattern.substr(at));
+  return text;
+}
+
+#ifndef _WIN32
+
+const char* Tr(const char* english) { return translating ? dgettext(kDomain, english) : english; }
+
+const char* TrN(const char* singular, const char* plural, long n) {
+  if (translating) return dngettext(kDomain, singular, plural, static_cast<unsigned long>(n));
+  return n == 1 ? singular : plural;
+}
+
+void StartTranslations(const std::string& program_folder) {
+  const std::string language = RequestedLanguage(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                                 std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  if (language.empty()) return;
+  // Only the messages' category follows the user: numbers and dates in the
+  // files stay those of the C locale.
+  const char* chosen = setlocale(LC_MESSAGES, "");
+  // The C library ignores LANGUAGE under the plain C locale; its UTF-8 twin
+  // exists on every system and lets LANGUAGE choose.
+  if (chosen == nullptr || std::string_view(chosen) == "C" || std::string_view(chosen) == "POSIX") {
+    setlocale(LC_MESSAGES, "C.UTF-8");
+  }
+  const std::string folder = program_folder + kLocaleFolderFromProgram;
+  bindtextdomain(kDomain, folder.c_str());
+  // The windows and the terminal both take UTF-8.
+  bind_textdomain_codeset(kDomain, "UTF-8");
+  translating = true;
+}
+
+#endif
+
+}  // namespace kestrova
