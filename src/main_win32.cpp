@@ -15,6 +15,7 @@
 #include "gui/gui.h"
 #include "gui/win32/text.h"
 #include "gui/win32/win32_backend.h"
+#include "i18n/translate.h"
 #include "platform/win32/version_resource.h"
 #include "ui/Utilities.h"
 #include "ui/command_line.h"
@@ -141,6 +142,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     kestrova::SetIdentity(
         {version->product_name, version->major, version->minor, version->revision});
   }
+  // Every text after this is in the user's interface language.
+  kestrova::StartTranslations(std::string());
   // Switches such as --autostart do their job before any window exists.
   std::string out;
   std::string err;

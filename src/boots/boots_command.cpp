@@ -156,15 +156,15 @@ std::string_view EndedWord(BootEnd end) {
     case BootEnd::kClean:
       // TRANSLATORS: the --boots table's "Ended" column, at most 7 characters:
       // how a boot ended (shut down properly, or not), still running, or not known.
-      return Tr("clean");
+      return TrC("boot ended", "clean");
     case BootEnd::kUnclean:
-      return Tr("unclean");
+      return TrC("boot ended", "unclean");
     case BootEnd::kRunning:
-      return Tr("running");
+      return TrC("boot ended", "running");
     case BootEnd::kUnknown:
       break;
   }
-  return Tr("unknown");
+  return TrC("boot ended", "unknown");
 }
 
 // `text` padded with blanks to `width` characters (not bytes: a translation

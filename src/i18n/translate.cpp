@@ -75,6 +75,14 @@ std::string Fill(std::string_view pattern,
 
 const char* Tr(const char* english) { return translating ? dgettext(kDomain, english) : english; }
 
+const char* TrC(const char* context, const char* english) {
+  if (!translating) return english;
+  // The catalogue keys a text with a context as the context, an EOT and the text.
+  const std::string key = std::string(context) + '\004' + english;
+  const char* found = dgettext(kDomain, key.c_str());
+  return found == key.c_str() ? english : found;
+}
+
 const char* TrN(const char* singular, const char* plural, long n) {
   if (translating) return dngettext(kDomain, singular, plural, static_cast<unsigned long>(n));
   return n == 1 ? singular : plural;

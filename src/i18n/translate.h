@@ -25,6 +25,10 @@ const char* Tr(const char* english);
 // with the count gives the same text twice, so the English stays as it is.
 const char* TrN(const char* singular, const char* plural, long n);
 
+// The text for `english` where the same English means another thing
+// elsewhere; `context` tells them apart ("boot ended").
+const char* TrC(const char* context, const char* english);
+
 // `pattern` with each "{name}" replaced by its value; a name not given stays
 // as it is. Named places let a translation put them in its own order.
 std::string Fill(std::string_view pattern,
