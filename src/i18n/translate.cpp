@@ -2,7 +2,13 @@
 
 #include <cstdlib>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <optional>
+
+#include "i18n/mo_catalogue.h"
+#else
 #include <libintl.h>
 #include <locale.h>
 
@@ -104,6 +110,64 @@ void StartTranslations(const std::string& program_folder) {
   bindtextdomain(kDomain, folder.c_str());
   // The windows and the terminal both take UTF-8.
   bind_textdomain_codeset(kDomain, "UTF-8");
+  translating = true;
+}
+
+#else
+
+namespace {
+
+// The catalogue of the user's interface language, from the program's resources.
+std::optional<MoCatalogue> catalogue;
+
+}  // namespace
+
+const char* Tr(const char* english) {
+  if (!translating) return english;
+  const char* found = catalogue->Find(english);
+  return found != nullptr ? found : english;
+}
+
+const char* TrC(const char* context, const char* english) {
+  if (!translating) return english;
+  const char* found = catalogue->Find(std::string(context) + '\004' + english);
+  return found != nullptr ? found : english;
+}
+
+const char* TrN(const char* singular, const char* plural, long n) {
+  if (translating) {
+    if (const char* found = catalogue->Find(singular, static_cast<unsigned long>(n))) return found;
+  }
+  return n == 1 ? singular : plural;
+}
+
+void StartTranslations(const std::string&) {
+  // The language the user reads Windows in; the resource names its catalogue.
+  const LANGID language = GetUserDefaultUILanguage();
+  const wchar_t* name = nullptr;
+  switch (PRIMARYLANGID(language)) {
+    case LANG_GERMAN:
+      name = L"CATALOGUE_DE";
+      break;
+    case LANG_FRENCH:
+      name = L"CATALOGUE_FR";
+      break;
+    case LANG_SPANISH:
+      name = L"CATALOGUE_ES";
+      break;
+    default:
+      return;  // English, or a language without a catalogue: nothing to open
+  }
+  HRSRC found = FindResourceW(nullptr, name, MAKEINTRESOURCEW(10));  // RT_RCDATA
+  HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return;
+  // A resource stays mapped as long as the program runs.
+  catalogue = MoCatalogue::Read(
+      std::string_view(static_cast<const char*>(bytes), SizeofResource(nullptr, found)));
+  if (!catalogue) return;
+  // The system's own words (a message box's Yes and No) in the same language.
+  SetThreadUILanguage(language);
   translating = true;
 }
 
