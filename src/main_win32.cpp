@@ -58,9 +58,11 @@ bool WriteStandard(DWORD which, const std::string& text) {
 // The answer of a switch where no console shows it: a message box, with
 // the warning sign when something went wrong.
 void ShowInMessageBox(const std::string& text, bool mistake, const std::string& title) {
-  const auto wide = [](const std::string& utf8) {
-    std::wstring result(utf8.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+  // The texts are the program's, in the ANSI code page (a translation's
+  // letters, a path), as the windows take them.
+  const auto wide = [](const std::string& text) {
+    std::wstring result(text.size(), L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
                                            result.data(), static_cast<int>(result.size()));
     result.resize(length > 0 ? length : 0);
     return result;

@@ -5,9 +5,12 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "i18n/mo_catalogue.h"
+#include "platform/win32/ansi_text.h"
 #else
 #include <libintl.h>
 #include <locale.h>
@@ -120,25 +123,38 @@ namespace {
 // The catalogue of the user's interface language, from the program's resources.
 std::optional<MoCatalogue> catalogue;
 
+// The program's texts are in the system's ANSI code page, the catalogue's in
+// UTF-8: each translation is converted once, when first asked for, and kept.
+const char* InProgramCodePage(const char* utf8) {
+  if (GetACP() == CP_UTF8) return utf8;
+  static std::mutex guard;
+  static std::unordered_map<const char*, std::string> converted;
+  const std::lock_guard<std::mutex> lock(guard);
+  auto [place, added] = converted.try_emplace(utf8);
+  if (added) place->second = win32::Narrow(win32::FromUtf8(utf8));
+  return place->second.c_str();
+}
+
+const char* Found(const char* translation, const char* english) {
+  return translation != nullptr ? InProgramCodePage(translation) : english;
+}
+
 }  // namespace
 
 const char* Tr(const char* english) {
   if (!translating) return english;
-  const char* found = catalogue->Find(english);
-  return found != nullptr ? found : english;
+  return Found(catalogue->Find(english), english);
 }
 
 const char* TrC(const char* context, const char* english) {
   if (!translating) return english;
-  const char* found = catalogue->Find(std::string(context) + '\004' + english);
-  return found != nullptr ? found : english;
+  return Found(catalogue->Find(std::string(context) + '\004' + english), english);
 }
 
 const char* TrN(const char* singular, const char* plural, long n) {
-  if (translating) {
-    if (const char* found = catalogue->Find(singular, static_cast<unsigned long>(n))) return found;
-  }
-  return n == 1 ? singular : plural;
+  const char* english = n == 1 ? singular : plural;
+  if (!translating) return english;
+  return Found(catalogue->Find(singular, static_cast<unsigned long>(n)), english);
 }
 
 void StartTranslations(const std::string&) {
