@@ -44,6 +44,16 @@ for case in "de|Aufruf: kestrova [/i]|Sitzungen: 2" "fr|Usage : kestrova [/i]|Se
   run_in "$language" --stats >"$work/stats-$language" || fail "--stats failed in $language"
   grep -qF "  $sessions" "$work/stats-$language" ||
     fail "--stats in $language says: $(cat "$work/stats-$language")"
+  # The table for people keeps its columns, counted in characters (a
+  # translation's letters may take two bytes): the heads' and the rows'
+  # right-aligned times and counts end together.
+  run_in "$language" --boots >"$work/boots-$language" || fail "--boots failed in $language"
+  python3 - "$work/boots-$language" <<'PYTHON' || fail "the --boots table is out of line in $language"
+import sys
+lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
+sys.exit(any(line[end - 1] == " " or line[end] != " " for line in lines[:2]
+             for end in (35, 42, 49, 56)))
+PYTHON
   # What scripts read stays as it is.
   json_words "$language" | cmp -s - "$work/stats-en.json" ||
     fail "--stats --json differs in $language"
