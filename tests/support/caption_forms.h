@@ -46,6 +46,9 @@ struct CaptionForms {
     Add(stats, ControlKind::kLabel, {3000, 120, 2175, 255}, "Time Periods:").SetFont(bold);
     Add(stats, ControlKind::kLabel, {3960, 520, 615, 255}, "Days");
     Add(stats, ControlKind::kLabel, {3000, 3240, 1455, 255}, "<--All days in log file");
+    // A period's awake time, at the wide window's right edge.
+    const std::string awake = Tr("Awake: ") + std::string(Tr("unknown"));
+    Add(stats, ControlKind::kLabel, {3000, 840, 1590, 255}, awake.c_str());
     Add(stats, ControlKind::kCommandButton, {360, 3960, 1095, 375}, "&Configure...");
     Add(stats, ControlKind::kCommandButton, {3360, 3960, 1095, 375}, "Recompute");
   }
