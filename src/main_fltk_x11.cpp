@@ -22,6 +22,7 @@
 #include "gui/fltk/fltk_backend.h"
 #include "gui/fltk/x11/x11_window_system.h"
 #include "gui/gui.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_other_start.h"
 #include "stats/scan_batch.h"
@@ -145,6 +146,8 @@ void AtExit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every text after this is in the user's language, the command line's too.
+  kestrova::StartTranslations(kestrova::CurrentPlatform().ExecutableFolder());
   // Switches such as --version do their job without a display or a window.
   std::string out;
   std::string err;

@@ -15,6 +15,7 @@
 #include "gui/gui.h"
 #include "gui/win32/text.h"
 #include "gui/win32/win32_backend.h"
+#include "i18n/translate.h"
 #include "platform/win32/version_resource.h"
 #include "ui/Utilities.h"
 #include "ui/command_line.h"
@@ -57,9 +58,11 @@ bool WriteStandard(DWORD which, const std::string& text) {
 // The answer of a switch where no console shows it: a message box, with
 // the warning sign when something went wrong.
 void ShowInMessageBox(const std::string& text, bool mistake, const std::string& title) {
-  const auto wide = [](const std::string& utf8) {
-    std::wstring result(utf8.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+  // The texts are the program's, in the ANSI code page (a translation's
+  // letters, a path), as the windows take them.
+  const auto wide = [](const std::string& text) {
+    std::wstring result(text.size(), L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
                                            result.data(), static_cast<int>(result.size()));
     result.resize(length > 0 ? length : 0);
     return result;
@@ -141,6 +144,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     kestrova::SetIdentity(
         {version->product_name, version->major, version->minor, version->revision});
   }
+  // Every text after this is in the user's interface language.
+  kestrova::StartTranslations(std::string());
   // Switches such as --autostart do their job before any window exists.
   std::string out;
   std::string err;

@@ -18,6 +18,7 @@
 #include "files/File_Functions.h"
 #include "files/boot_file.h"
 #include "files/file_text.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 #include "stats/log_lines.h"
 
@@ -136,15 +137,43 @@ std::string ShortDuration(std::optional<int64_t> seconds) {
 std::string_view ShortType(BootType type) {
   switch (type) {
     case BootType::kCold:
-      return "cold";
+      // TRANSLATORS: the --boots table's "Type" column, at most 4 characters:
+      // a start from off, a fast start-up, a resume from hibernation.
+      return Tr("cold");
     case BootType::kFastStartup:
-      return "fast";
+      return Tr("fast");
     case BootType::kHibernateResume:
-      return "hib";
+      return Tr("hib");
     case BootType::kUnknown:
       break;
   }
   return "-";
+}
+
+// How a boot ended, in the words of the table for people.
+std::string_view EndedWord(BootEnd end) {
+  switch (end) {
+    case BootEnd::kClean:
+      // TRANSLATORS: the --boots table's "Ended" column, at most 7 characters:
+      // how a boot ended (shut down properly, or not), still running, or not known.
+      return TrC("boot ended", "clean");
+    case BootEnd::kUnclean:
+      return TrC("boot ended", "unclean");
+    case BootEnd::kRunning:
+      return TrC("boot ended", "running");
+    case BootEnd::kUnknown:
+      break;
+  }
+  return TrC("boot ended", "unknown");
+}
+
+// `text` padded with blanks to `width` characters (not bytes: a translation
+// may hold letters of two bytes and more), on the left when `right`.
+std::string Column(std::string_view text, size_t width, bool right) {
+  size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const std::string blanks(characters < width ? width - characters : 0, ' ');
+  return right ? blanks + std::string(text) : std::string(text) + blanks;
 }
 
 constexpr size_t kLineWidth = 80;
@@ -158,19 +187,12 @@ std::string PlainText(const std::vector<BootRow>& rows) {
   const auto line = [&](std::string_view start, std::string_view seen, std::string_view up,
                         std::string_view awake, std::string_view asleep, std::string_view sleeps,
                         std::string_view ended, std::string_view type, std::string_view kernel) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%-16.*s %-11.*s %6.*s %6.*s %6.*s %6.*s %-7.*s ",
-                  static_cast<int>(start.size()), start.data(), static_cast<int>(seen.size()),
-                  seen.data(), static_cast<int>(up.size()), up.data(),
-                  static_cast<int>(awake.size()), awake.data(), static_cast<int>(asleep.size()),
-                  asleep.data(), static_cast<int>(sleeps.size()), sleeps.data(),
-                  static_cast<int>(ended.size()), ended.data());
-    std::string out = text;
-    if (types) {
-      std::snprintf(text, sizeof text, "%-4.*s ", static_cast<int>(type.size()), type.data());
-      out += text;
-    }
-    const size_t room = kLineWidth - out.size();
+    std::string out = Column(start, 16, false) + ' ' + Column(seen, 11, false) + ' ' +
+                      Column(up, 6, true) + ' ' + Column(awake, 6, true) + ' ' +
+                      Column(asleep, 6, true) + ' ' + Column(sleeps, 6, true) + ' ' +
+                      Column(ended, 7, false) + ' ';
+    if (types) out += Column(type, 4, false) + ' ';
+    const size_t room = kLineWidth - std::min(out.size(), kLineWidth - 1);
     if (kernel.size() > room) {
       out.append(kernel.substr(0, room - 1)) += '~';
     } else {
@@ -180,14 +202,18 @@ std::string PlainText(const std::vector<BootRow>& rows) {
     return out + '\n';
   };
   std::string text =
-      line("Start", "Last seen", "Up", "Awake", "Asleep", "Sleeps", "Ended", "Type", "Kernel");
+      // TRANSLATORS: the --boots table's heads, each at most as wide as its
+      // column: Start 16 characters, Last seen 11, Up, Awake, Asleep and Sleeps
+      // 6 (the times up, awake and asleep, the count of sleeps), Ended 7, Type 4.
+      line(Tr("Start"), Tr("Last seen"), Tr("Up"), Tr("Awake"), Tr("Asleep"), Tr("Sleeps"),
+           Tr("Ended"), Tr("Type"), Tr("Kernel"));
   for (const BootRow& row : rows) {
     const BootFacts& f = row.facts;
     const std::string seen = TimeText(row.last_seen, ' ', false).substr(5);
     const std::string sleeps = f.sleeps ? std::to_string(*f.sleeps) : "-";
     text += line(TimeText(row.start, ' ', false), seen, ShortDuration(row.up_seconds),
                  ShortDuration(f.awake_seconds), ShortDuration(f.asleep_seconds), sleeps,
-                 BootEndWord(f.ended), ShortType(f.boot_type), f.kernel.empty() ? "-" : f.kernel);
+                 EndedWord(f.ended), ShortType(f.boot_type), f.kernel.empty() ? "-" : f.kernel);
   }
   return text;
 }
@@ -218,10 +244,13 @@ class RunningBoot {
 }  // namespace
 
 std::string BootsUsage() {
-  return "  --boots [--json | --csv] [--log FILE]\n"
-         "              print each boot of the log: its start, last seen, uptime,\n"
-         "              awake and asleep time, sleeps, how it ended, boot type\n"
-         "              and kernel (FILE: read that log and its .bootinfo file)\n";
+  // TRANSLATORS: a part of --help; keep the switches, the words in capitals
+  // (or translate them in both places), the indent and lines under 80 characters.
+  return Tr(
+      "  --boots [--json | --csv] [--log FILE]\n"
+      "              print each boot of the log: its start, last seen, uptime,\n"
+      "              awake and asleep time, sleeps, how it ended, boot type\n"
+      "              and kernel (FILE: read that log and its .bootinfo file)\n");
 }
 
 std::string BootInfoPathFor(const std::string& log_path) {
@@ -267,11 +296,11 @@ int RunBoots(BootsFormat format, const std::string& log_path, std::string& out, 
         ReadFileInParts(path, 64 * 1024, [&](std::string_view part) { return lines.Add(part); });
     lines.Finish();
     if (read == FileRead::kFailed || (read == FileRead::kMissing && !log_path.empty())) {
-      err += "Cannot read " + path + ".\n";
+      err += Fill(Tr("Cannot read {file}."), {{"file", path}}) + "\n";
       return 1;
     }
   } catch (const std::exception&) {
-    err += "Cannot read " + (path.empty() ? std::string("the log") : path) + ".\n";
+    err += Fill(Tr("Cannot read {file}."), {{"file", path.empty() ? Tr("the log") : path}}) + "\n";
     return 1;
   }
   out += format == BootsFormat::kJson  ? JsonText(rows)

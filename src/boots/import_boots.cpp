@@ -15,6 +15,7 @@
 #include "files/boot_file.h"
 #include "files/boot_info_file.h"
 #include "files/file_text.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 #include "stats/log_lines.h"
 #include "version.h"
@@ -84,15 +85,21 @@ std::vector<BootInfo> CompanionInfos(std::string_view log, const PastBoots& foun
 std::string ImportBootsUsage() {
 #ifdef _WIN32
   // Journal files are Linux's: the Windows program reads the event log only.
-  return "  --import-boots [--dry-run]\n"
-         "              add a record to the session log for each past boot the\n"
-         "              system recorded; --dry-run prints the records and\n"
-         "              writes nothing\n";
+  // TRANSLATORS: a part of --help; keep the switches, the words in capitals
+  // (or translate them in both places), the indent and lines under 80 characters.
+  return Tr(
+      "  --import-boots [--dry-run]\n"
+      "              add a record to the session log for each past boot the\n"
+      "              system recorded; --dry-run prints the records and\n"
+      "              writes nothing\n");
 #else
-  return "  --import-boots [--journal-directory DIR] [--dry-run]\n"
-         "              add a record to the session log for each past boot the\n"
-         "              system recorded (DIR: read the journal files there);\n"
-         "              --dry-run prints the records and writes nothing\n";
+  // TRANSLATORS: a part of --help; keep the switches, the words in capitals
+  // (or translate them in both places), the indent and lines under 80 characters.
+  return Tr(
+      "  --import-boots [--journal-directory DIR] [--dry-run]\n"
+      "              add a record to the session log for each past boot the\n"
+      "              system recorded (DIR: read the journal files there);\n"
+      "              --dry-run prints the records and writes nothing\n");
 #endif
 }
 

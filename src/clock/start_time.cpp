@@ -9,6 +9,7 @@
 
 #include "clock/uptime.h"
 #include "core/date_time.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 
 namespace kestrova {
@@ -29,7 +30,8 @@ void ShowStartTime(DateTime start) {
   if (const auto& sink = StartTimeSink()) {
     Platform& platform = CurrentPlatform();
     const CivilTime civil = ToCivilTime(start);
-    sink(kStartedCaption + platform.FormatShortDate(civil) + "  " + platform.FormatLongTime(civil));
+    sink(Tr(kStartedCaption) + platform.FormatShortDate(civil) + "  " +
+         platform.FormatLongTime(civil));
   }
 }
 

@@ -5,14 +5,19 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "i18n/translate.h"
 
 namespace kestrova {
 
 // How the start-time line begins: it names the system.
 #ifdef _WIN32
-inline constexpr char kStartedCaption[] = "Windows started: ";
+// TRANSLATORS: begins the line that says when the system was switched on,
+// followed by a date and a time.
+inline constexpr char kStartedCaption[] = TR_NOOP("Windows started: ");
 #else
-inline constexpr char kStartedCaption[] = "System started: ";
+// TRANSLATORS: begins the line that says when the system was switched on,
+// followed by a date and a time.
+inline constexpr char kStartedCaption[] = TR_NOOP("System started: ");
 #endif
 
 // When the system started: the local wall time at the boot instant (the

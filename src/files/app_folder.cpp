@@ -11,6 +11,7 @@
 
 #include "files/file_system.h"
 #include "files/file_text.h"
+#include "i18n/translate.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "version.h"
@@ -65,8 +66,11 @@ std::string DecideFolder(const std::string& executable_folder) {
       return folder;
     }
   }
-  std::fprintf(stderr, "%s: no folder can be written, so settings and log will not be saved\n",
-               kAppTitle);
+  // TRANSLATORS: said on the terminal at start; {title} is the program's name.
+  std::fprintf(stderr, "%s\n",
+               Fill(Tr("{title}: no folder can be written, so settings and log will not be saved"),
+                    {{"title", kAppTitle}})
+                   .c_str());
   g_no_folder = true;
   // The executable's folder at least lets the files be read.
   return executable_folder;
@@ -105,10 +109,13 @@ bool ClaimAppFolder() {
     case ClaimResult::kCannotTrust:
       // Another user's copy may be writing these very files: writing them
       // too would mix two sessions' records, so this copy only reads them.
-      std::fprintf(stderr,
-                   "%s: another copy may be writing the files in %s (their lock cannot be taken "
-                   "or trusted by this user), so settings and log will not be saved\n",
-                   kAppTitle, folder.c_str());
+      // TRANSLATORS: said on the terminal at start; {folder} is a folder's path.
+      std::fprintf(stderr, "%s\n",
+                   Fill(Tr("{title}: another copy may be writing the files in {folder} (their lock "
+                           "cannot be taken or trusted by this user), so settings and log will "
+                           "not be saved"),
+                        {{"title", kAppTitle}, {"folder", folder}})
+                       .c_str());
       StopWritingFiles();
       return true;
     case ClaimResult::kClaimed:
@@ -130,8 +137,12 @@ void SayWhichFilesCannotBeWritten(bool log_kept) {
   for (const std::string& path : {SettingsPath(), LogPath()}) {
     if (path == LogPath() && !log_kept) continue;
     if (PathExists(path) && !CanOpenForUpdate(path)) {
-      std::fprintf(stderr, "%s: %s cannot be written, so it will not be saved\n", kAppTitle,
-                   path.c_str());
+      // TRANSLATORS: said on the terminal at start; {file} is the settings
+      // file's or the log's path.
+      std::fprintf(stderr, "%s\n",
+                   Fill(Tr("{title}: {file} cannot be written, so it will not be saved"),
+                        {{"title", kAppTitle}, {"file", path}})
+                       .c_str());
       said = true;
     }
   }

@@ -4,32 +4,53 @@
 #include <cstdint>
 #include <optional>
 
+#include "i18n/translate.h"
+
 namespace kestrova {
 namespace {
 
 constexpr int kHoursPerDay = 24;
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// TRANSLATORS: the months, abbreviated, under the chart's bars and in its
+// tooltips ("3 Mar").
+const char* const kMonths[] = {TR_NOOP("Jan"), TR_NOOP("Feb"), TR_NOOP("Mar"), TR_NOOP("Apr"),
+                               TR_NOOP("May"), TR_NOOP("Jun"), TR_NOOP("Jul"), TR_NOOP("Aug"),
+                               TR_NOOP("Sep"), TR_NOOP("Oct"), TR_NOOP("Nov"), TR_NOOP("Dec")};
 // 1899-12-30, day 0, was a Saturday.
-const char* const kWeekdays[] = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
+// TRANSLATORS: the days of the week, abbreviated, in the chart's tooltips
+// ("Sun 3 Mar").
+const char* const kWeekdays[] = {TR_NOOP("Sat"), TR_NOOP("Sun"), TR_NOOP("Mon"), TR_NOOP("Tue"),
+                                 TR_NOOP("Wed"), TR_NOOP("Thu"), TR_NOOP("Fri")};
 
 std::string DayAndMonth(DateTime date) {
   const CivilTime day = ToCivilTime(date);
-  return std::to_string(day.day) + " " + kMonths[(day.month - 1) % 12];
+  // TRANSLATORS: a day of the month and the month's abbreviation, "3 Mar".
+  return Fill(Tr("{day} {month}"),
+              {{"day", std::to_string(day.day)}, {"month", Tr(kMonths[(day.month - 1) % 12])}});
 }
 
 std::string Sessions(int32_t count) {
-  return std::to_string(count) + (count == 1 ? " session" : " sessions");
+  // TRANSLATORS: a session is the time from one start of the computer to its end.
+  return Fill(TrN("{count} session", "{count} sessions", count),
+              {{"count", std::to_string(count)}});
 }
 
 std::string Tooltip(const DayUptime& day) {
-  if (day.seconds == 0 && day.sessions == 0) return DayName(day.date) + ": not up";
-  std::string tip = DayName(day.date) + ": " + HoursAndMinutes(day.seconds) + " up, ";
+  // TRANSLATORS: a bar's tooltip for a day the computer was never on; {day}
+  // is "Sun 3 Mar".
+  if (day.seconds == 0 && day.sessions == 0)
+    return Fill(Tr("{day}: not up"), {{"day", DayName(day.date)}});
+  // TRANSLATORS: a bar's tooltip, "Sun 3 Mar: 5 h 20 min up, ", then what
+  // follows; "up" is switched on (awake or asleep).
+  std::string tip = Fill(Tr("{day}: {time} up, "),
+                         {{"day", DayName(day.date)}, {"time", HoursAndMinutes(day.seconds)}});
   if (day.awake_seconds) {
     // With sessions that tell nothing the day was awake longer than told.
-    if (day.awake_sessions < day.sessions) tip += "at least ";
-    tip += HoursAndMinutes(*day.awake_seconds) + " awake, ";
+    // TRANSLATORS: in a bar's tooltip, "at least 4 h 10 min awake, ", or
+    // without "at least"; awake is on and not asleep (suspended).
+    tip += Fill(
+        day.awake_sessions < day.sessions ? Tr("at least {time} awake, ") : Tr("{time} awake, "),
+        {{"time", HoursAndMinutes(*day.awake_seconds)}});
   }
   return tip + Sessions(day.sessions);
 }
@@ -38,20 +59,28 @@ std::string Tooltip(const DayUptime& day) {
 
 std::string DayName(DateTime date) {
   const auto day = static_cast<int64_t>(std::floor(date));
-  return std::string(kWeekdays[((day % 7) + 7) % 7]) + " " + DayAndMonth(date);
+  // TRANSLATORS: a weekday's abbreviation and a date, "Sun 3 Mar".
+  return Fill(Tr("{weekday} {date}"),
+              {{"weekday", Tr(kWeekdays[((day % 7) + 7) % 7])}, {"date", DayAndMonth(date)}});
 }
 
 std::string HoursAndMinutes(int64_t seconds) {
   const int64_t minutes = seconds / 60;
-  const std::string rest = std::to_string(minutes % 60) + " min";
-  return minutes >= 60 ? std::to_string(minutes / 60) + " h " + rest : rest;
+  // TRANSLATORS: minutes, abbreviated: "20 min".
+  const std::string rest = Fill(Tr("{minutes} min"), {{"minutes", std::to_string(minutes % 60)}});
+  // TRANSLATORS: hours, abbreviated, then minutes: "5 h 20 min".
+  return minutes >= 60 ? Fill(Tr("{hours} h {minutes}"),
+                              {{"hours", std::to_string(minutes / 60)}, {"minutes", rest}})
+                       : rest;
 }
 
 gui::Chart DaysChart(const std::vector<DayUptime>& days) {
   gui::Chart chart;
   chart.axis_max = kHoursPerDay;
   for (int hours = 0; hours <= kHoursPerDay; hours += 6) {
-    chart.ticks.push_back({static_cast<double>(hours), std::to_string(hours) + " h"});
+    // TRANSLATORS: hours, abbreviated, on the chart's scale: "6 h".
+    chart.ticks.push_back(
+        {static_cast<double>(hours), Fill(Tr("{hours} h"), {{"hours", std::to_string(hours)}})});
   }
   int64_t total = 0;
   std::optional<int64_t> asleep;
@@ -70,17 +99,29 @@ gui::Chart DaysChart(const std::vector<DayUptime>& days) {
     if (most == nullptr || day.seconds > most->seconds) most = &day;
   }
   if (days.empty()) {
-    chart.description = "Uptime per day: no days in the period";
+    // TRANSLATORS: what screen readers say of an empty chart; "uptime" is the
+    // time the computer was on.
+    chart.description = Tr("Uptime per day: no days in the period");
     return chart;
   }
-  chart.description = "Uptime per day, " + DayAndMonth(days.front().date) + " to " +
-                      DayAndMonth(days.back().date) + ": " + HoursAndMinutes(total) + " in all";
+  // TRANSLATORS: what screen readers say of the chart (and its tooltip away
+  // from the bars): "Uptime per day, 1 Mar to 30 Mar: 200 h 5 min in all".
+  chart.description = Fill(Tr("Uptime per day, {first} to {last}: {time} in all"),
+                           {{"first", DayAndMonth(days.front().date)},
+                            {"last", DayAndMonth(days.back().date)},
+                            {"time", HoursAndMinutes(total)}});
   if (most->seconds > 0) {
+    // TRANSLATORS: continues the chart's description: ", the most 20 h on Sun 3 Mar".
     chart.description +=
-        ", the most " + HoursAndMinutes(most->seconds) + " on " + DayName(most->date);
+        Fill(Tr(", the most {time} on {day}"),
+             {{"time", HoursAndMinutes(most->seconds)}, {"day", DayName(most->date)}});
   }
-  if (asleep)
-    chart.description += "; " + HoursAndMinutes(*asleep) + " asleep, the bars' faint tops";
+  if (asleep) {
+    // TRANSLATORS: ends the chart's description; the time asleep (suspended)
+    // is drawn as a faint top on each bar.
+    chart.description +=
+        Fill(Tr("; {time} asleep, the bars' faint tops"), {{"time", HoursAndMinutes(*asleep)}});
+  }
   return chart;
 }
 

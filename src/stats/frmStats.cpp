@@ -7,6 +7,7 @@
 #include "clock/Time_Functions.h"
 #include "core/program_identity.h"
 #include "core/values.h"
+#include "i18n/translate.h"
 #include "stats/days_chart.h"
 #include "stats/log_file_totals.h"
 #include "stats/scan_batch.h"
@@ -31,18 +32,29 @@ void ConnectReportDaysSource() {
 // the narrow window until Configure widens it.
 frmStats::frmStats()
     : gui::Form("frmStats"),
-      lblTimePeriods((AddStatLines(), AddControl(ControlKind::kLabel, "lblTimePeriods",
-                                                 {3000, 120, 2175, 255}, "Time Periods:"))),
+      lblTimePeriods(
+          (AddStatLines(), AddControl(ControlKind::kLabel, "lblTimePeriods", {3000, 120, 2175, 255},
+                                      // TRANSLATORS: above the boxes that set
+                                      // the report periods' lengths in days.
+                                      Tr("Time Periods:")))),
       // In the strip Configure opens, so the narrow window stays as it was.
-      cmdChart((AddPeriodBoxes(), AddControl(ControlKind::kCommandButton, "cmdChart",
-                                             {3360, 3540, 1095, 375}, "C&hart"))),
+      cmdChart((AddPeriodBoxes(),
+                AddControl(ControlKind::kCommandButton, "cmdChart", {3360, 3540, 1095, 375},
+                           // TRANSLATORS: shows the uptime per day as
+                           // bars; "&" marks the access key.
+                           Tr("C&hart")))),
       cmdConfigure(AddControl(ControlKind::kCommandButton, "cmdConfigure", {360, 3960, 1095, 375},
-                              "&Configure...")),
-      cmdOK(AddControl(ControlKind::kCommandButton, "cmdOK", {1680, 3960, 1095, 375}, "OK")),
+                              // TRANSLATORS: widens the window to show the
+                              // period boxes; "&" marks the access key.
+                              Tr("&Configure..."))),
+      cmdOK(AddControl(ControlKind::kCommandButton, "cmdOK", {1680, 3960, 1095, 375}, Tr("OK"))),
       cmdRecompute(AddControl(ControlKind::kCommandButton, "cmdRecompute", {3360, 3960, 1095, 375},
-                              "Recompute")),
+                              // TRANSLATORS: computes the statistics again
+                              // with the periods in the boxes.
+                              Tr("Recompute"))),
       chtDays(AddControl(ControlKind::kChart, "chtDays", {120, 4440, 4350, 2220}, "")) {
-  SetCaption(Identity().title + " Statistics");
+  // TRANSLATORS: the window's title; {title} is the program's name.
+  SetCaption(Fill(Tr("{title} Statistics"), {{"title", Identity().title}}));
   border_style = gui::BorderStyle::kFixedDialog;
   control_box = true;
   show_in_taskbar = false;
@@ -53,8 +65,9 @@ frmStats::frmStats()
   escape_closes = true;
 
   lblTimePeriods.SetFont(kBold);
-  cmdConfigure.SetTooltip("Change the reporting time period lengths");
-  cmdChart.SetTooltip("Show or hide the uptime of each day of the long period");
+  cmdConfigure.SetTooltip(Tr("Change the reporting time period lengths"));
+  // TRANSLATORS: the long period is the second of the two report periods.
+  cmdChart.SetTooltip(Tr("Show or hide the uptime of each day of the long period"));
   // Read only once opened: the window is made at every start-up.
   chtDays.SetVisible(false);
 
@@ -87,16 +100,19 @@ void frmStats::AddPeriodBoxes() {
   txtReportDays_[0] =
       &AddControl(ControlKind::kTextBox, "txtReportDays", {3240, 480, 615, 285}, "7", nullptr, 0);
   lblDays_[0] =
-      &AddControl(ControlKind::kLabel, "lblDays", {3960, 520, 615, 255}, "Days", nullptr, 0);
+      // TRANSLATORS: after a box holding a number of days.
+      &AddControl(ControlKind::kLabel, "lblDays", {3960, 520, 615, 255}, Tr("Days"), nullptr, 0);
   txtReportDays_[1] =
       &AddControl(ControlKind::kTextBox, "txtReportDays", {3240, 1920, 615, 285}, "30", nullptr, 1);
   // The boxes have no caption of their own: screen readers say this.
-  txtReportDays_[0]->SetAccessibleName("Short period, days");
-  txtReportDays_[1]->SetAccessibleName("Long period, days");
+  txtReportDays_[0]->SetAccessibleName(Tr("Short period, days"));
+  txtReportDays_[1]->SetAccessibleName(Tr("Long period, days"));
   lblDays_[1] =
-      &AddControl(ControlKind::kLabel, "lblDays", {3960, 1960, 615, 255}, "Days", nullptr, 1);
+      &AddControl(ControlKind::kLabel, "lblDays", {3960, 1960, 615, 255}, Tr("Days"), nullptr, 1);
   lblDays_[2] = &AddControl(ControlKind::kLabel, "lblDays", {3000, 3240, 1455, 255},
-                            "<--All days in log file", nullptr, 2);
+                            // TRANSLATORS: points left, at the third block of
+                            // statistics, which covers the whole log.
+                            Tr("<--All days in log file"), nullptr, 2);
   // Each period's awake time in the strip, in a row its boxes leave free
   // beside the block, so the narrow window shows what it always showed.
   constexpr int kAwakeTop[3] = {840, 2280, 3000};

@@ -8,6 +8,7 @@
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
 #include "files/file_text.h"
+#include "i18n/translate.h"
 #include "stats/awake_by_start.h"
 #include "stats/log_file_totals.h"
 #include "stats/uptime_per_day.h"
@@ -15,10 +16,13 @@
 namespace kestrova {
 
 std::string StatsUsage() {
-  return "  --stats [--json | --csv] [--log FILE]\n"
-         "              print the sessions, total and average uptime of the two\n"
-         "              report periods and of the whole log; --json and --csv\n"
-         "              add the uptime per day (FILE: read that log instead)\n";
+  // TRANSLATORS: a part of --help; keep the switches, the words in capitals
+  // (or translate them in both places), the indent and lines under 80 characters.
+  return Tr(
+      "  --stats [--json | --csv] [--log FILE]\n"
+      "              print the sessions, total and average uptime of the two\n"
+      "              report periods and of the whole log; --json and --csv\n"
+      "              add the uptime per day (FILE: read that log instead)\n");
 }
 
 int RunStats(StatsFormat format, const std::string& log_path, std::string& out, std::string& err) {
@@ -38,7 +42,7 @@ int RunStats(StatsFormat format, const std::string& log_path, std::string& out, 
     // No program log is a log without sessions, as the window shows it; a
     // file the user named must be there.
     if (read == FileRead::kFailed || (read == FileRead::kMissing && !log_path.empty())) {
-      err += "Cannot read " + path + ".\n";
+      err += Fill(Tr("Cannot read {file}."), {{"file", path}}) + "\n";
       return 1;
     }
     if (per_day) {
@@ -46,7 +50,8 @@ int RunStats(StatsFormat format, const std::string& log_path, std::string& out, 
       report.days = per_day->Days();
     }
   } catch (const std::exception&) {
-    err += "Cannot read " + (path.empty() ? std::string("the log") : path) + ".\n";
+    // TRANSLATORS: {file} is a file's path, or "the log".
+    err += Fill(Tr("Cannot read {file}."), {{"file", path.empty() ? Tr("the log") : path}}) + "\n";
     return 1;
   }
   out += StatsReportText(report, format);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/values.h"
+#include "i18n/translate.h"
 #include "stats/stats_text.h"
 
 namespace kestrova {
@@ -46,7 +47,8 @@ std::string PlainText(const StatsReport& report) {
   std::string text;
   for (const PeriodSums& sums : PeriodSumsOf(report.totals, report.periods)) {
     text += PeriodHeader(sums.days);
-    if (sums.key == std::string_view("all")) text += " (all days in log file)";
+    // TRANSLATORS: after "Last 120 days:" in --stats, for the whole log.
+    if (sums.key == std::string_view("all")) text += Tr(" (all days in log file)");
     text += "\n";
     // A line without a figure is left out, as the window leaves it empty.
     for (const std::string& line : PeriodLines(sums)) {

@@ -8,6 +8,7 @@
 
 #include "clock/duration_text.h"
 #include "core/values.h"
+#include "i18n/translate.h"
 
 namespace kestrova {
 
@@ -32,29 +33,42 @@ PeriodSumsArray PeriodSumsOf(const PeriodTotals& totals, const std::array<int16_
            {"all", totals.oldest_age, totals.all_count, totals.all_total, totals.all_awake}}};
 }
 
-std::string PeriodHeader(int16_t days) { return "Last " + std::to_string(days) + " days:"; }
+std::string PeriodHeader(int16_t days) {
+  // The English says "days" whatever the count; a language may not.
+  // TRANSLATORS: a block of statistics over the last {n} days.
+  return Fill(TrN("Last {n} days:", "Last {n} days:", days), {{"n", std::to_string(days)}});
+}
 
 std::array<std::string, kLinesPerPeriod> PeriodLines(const PeriodSums& sums) {
   const std::optional<double> average = sums.average();
-  return {"Sessions: " + std::to_string(sums.sessions), "Total: " + StatsDurationText(sums.total),
-          average ? "Average: " + StatsDurationText(*average) : ""};
+  // TRANSLATORS: a session is the time from one start of the computer to its
+  // end; the total and the average are of the uptime, as days:hours:minutes:seconds.
+  return {Tr("Sessions: ") + std::to_string(sums.sessions),
+          Tr("Total: ") + StatsDurationText(sums.total),
+          average ? Tr("Average: ") + StatsDurationText(*average) : ""};
 }
 
 std::string AwakeLine(const PeriodSums& sums) {
   if (sums.sessions <= 0) return "";
   const std::optional<double> awake = sums.awake_seconds();
-  return "Awake: " + (awake ? StatsDurationText(*awake) : std::string("unknown"));
+  // TRANSLATORS: the time on and not asleep (suspended), or that it is not known.
+  return Tr("Awake: ") + (awake ? StatsDurationText(*awake) : std::string(Tr("unknown")));
 }
 
 std::string AwakeTip(const PeriodSums& sums) {
   if (sums.sessions <= 0) return "";
   const std::optional<double> asleep = sums.asleep_seconds();
-  if (!asleep) return "No session of the period tells how long it was awake";
-  std::string tip = "Asleep: " + StatsDurationText(*asleep);
+  if (!asleep) return Tr("No session of the period tells how long it was awake");
+  // TRANSLATORS: the time suspended, as days:hours:minutes:seconds.
+  std::string tip = Tr("Asleep: ") + StatsDurationText(*asleep);
   // The sums leave out the sessions that tell nothing: say so.
   if (sums.awake.sessions < sums.sessions) {
-    tip += ", of " + std::to_string(sums.awake.sessions) + " of the " +
-           std::to_string(sums.sessions) + " sessions";
+    // TRANSLATORS: continues "Asleep: 00:03:00:00": the time is the sum of
+    // {known} sessions that tell it, out of {count}.
+    tip += Fill(
+        TrN(", of {known} of the {count} sessions", ", of {known} of the {count} sessions",
+            sums.sessions),
+        {{"known", std::to_string(sums.awake.sessions)}, {"count", std::to_string(sums.sessions)}});
   }
   return tip;
 }

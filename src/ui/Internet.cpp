@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "gui/gui.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 #include "ui/user_guide.h"
 
@@ -33,7 +34,7 @@ ErrorReport CurrentError() {
   } catch (const std::exception& error) {
     return {EIO, error.what()};
   } catch (...) {
-    return {EIO, "Unknown error"};
+    return {EIO, Tr("Unknown error")};
   }
 }
 
@@ -45,9 +46,13 @@ int32_t OpenFileOrLocation(std::string& target) {
     return CurrentPlatform().OpenLocation(target);
   } catch (...) {
     const ErrorReport error = CurrentError();
-    gui::ShowMessage("Cannot open file or location\r\n" + error.description,
-                     "OpenFileOrLocation Error # " + std::to_string(error.number),
-                     gui::MessageButtons::kOk, gui::MessageIcon::kNone);
+    // TRANSLATORS: followed on the next line by the system's own words.
+    gui::ShowMessage(
+        Tr("Cannot open file or location") + std::string("\r\n") + error.description,
+        // TRANSLATORS: a message box's title; keep "OpenFileOrLocation",
+        // the name of what failed; {number} is the error's number.
+        Fill(Tr("OpenFileOrLocation Error # {number}"), {{"number", std::to_string(error.number)}}),
+        gui::MessageButtons::kOk, gui::MessageIcon::kNone);
     return 0;
   }
 }

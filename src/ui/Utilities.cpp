@@ -11,6 +11,7 @@
 #include "clock/Time_Functions.h"
 #include "files/File_Functions.h"
 #include "gui/gui.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 #include "stats/scan_batch.h"
 #include "ui/frmMain.h"
@@ -70,8 +71,12 @@ void StartUp(const std::string& argument_text) {
     // nothing else on the screen would lead back to it. One that is not
     // this user's cannot be asked, so the reason this start ends is said.
     if (!CurrentPlatform().AskRunningCopyToShow()) {
-      std::fprintf(stderr, "%s: another copy is running on the files in %s\n", kAppTitle,
-                   AppFolder().c_str());
+      // TRANSLATORS: said on the terminal when a second start ends; {folder}
+      // is the folder of the settings and the log.
+      std::fprintf(stderr, "%s\n",
+                   Fill(Tr("{title}: another copy is running on the files in {folder}"),
+                        {{"title", kAppTitle}, {"folder", AppFolder()}})
+                       .c_str());
     }
     EndProcess(0);
   }

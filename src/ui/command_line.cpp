@@ -7,6 +7,7 @@
 #include "boots/boots_command.h"
 #include "boots/import_boots.h"
 #include "core/program_identity.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 #include "stats/stats_command.h"
 #include "version.h"
@@ -21,14 +22,13 @@ constexpr const char* kProgramName = kAppTitle;
 constexpr char kProgramName[] = "kestrova";
 #endif
 
-// What the program starts with, as the user knows it; a literal, so the
-// usage line can be put together at compile time.
+// What the program starts with, as the user knows it.
+// TRANSLATORS: completes "Kestrova now starts ..." and similar sentences.
 #ifdef _WIN32
-#define KESTROVA_STARTS_WITH "with Windows"
+constexpr char kStartsWith[] = TR_NOOP("with Windows");
 #else
-#define KESTROVA_STARTS_WITH "with the desktop"
+constexpr char kStartsWith[] = TR_NOOP("with the desktop");
 #endif
-constexpr char kStartsWith[] = KESTROVA_STARTS_WITH;
 
 // One switch: its name, whether the next argument is its value (given as
 // "--name value" or "--name=value"), its usage line, and what to say before
@@ -41,20 +41,28 @@ struct Switch {
 };
 
 // In the order --help lists them. A new switch is a row here and, when it
-// does a job of its own, a branch in RunCommandLineAction.
+// does a job of its own, a branch in RunCommandLineAction. The usage and the
+// words for a missing value are English here, translated where they are used.
+// TRANSLATORS: lines of --help; keep the switches, the indent and the column
+// where the explanation begins.
 constexpr Switch kSwitches[] = {
+#ifdef _WIN32
     {"--autostart", true,
-     "  --autostart on|off  start " KESTROVA_STARTS_WITH " from now on, or no longer\n"},
+     TR_NOOP("  --autostart on|off  start with Windows from now on, or no longer\n")},
+#else
+    {"--autostart", true,
+     TR_NOOP("  --autostart on|off  start with the desktop from now on, or no longer\n")},
+#endif
     {"--boots", false, ""},  // with --json, --csv and --log: see below
     {"--csv", false, ""},    // with --stats or --boots, as --json and --log
     {"--dry-run", false, ""},
-    {"--help", false, "  -h, --help          show this text and exit\n"},
+    {"--help", false, TR_NOOP("  -h, --help          show this text and exit\n")},
     {"--import-boots", false, ""},  // with --journal-directory and --dry-run: see below
-    {"--journal-directory", true, "", "--journal-directory needs a folder"},
+    {"--journal-directory", true, "", TR_NOOP("--journal-directory needs a folder")},
     {"--json", false, ""},
     {"--log", true, ""},
     {"--stats", false, ""},
-    {"--version", false, "  --version           show the version and exit\n"},
+    {"--version", false, TR_NOOP("  --version           show the version and exit\n")},
 };
 
 const Switch* FindSwitch(std::string_view name) {
@@ -87,12 +95,13 @@ std::optional<std::vector<Argument>> ParseSwitches(const std::vector<std::string
     const std::string name = argument.substr(0, equals);
     const Switch* known = FindSwitch(name);
     if (known == nullptr) {
-      problem = "unknown option " + name;
+      // TRANSLATORS: {option} is what the user typed, "--frobnicate".
+      problem = Fill(Tr("unknown option {option}"), {{"option", name}});
       return std::nullopt;
     }
     if (!known->takes_value) {
       if (equals != std::string::npos) {
-        problem = "option " + name + " takes no value";
+        problem = Fill(Tr("option {option} takes no value"), {{"option", name}});
         return std::nullopt;
       }
       line.push_back({name, "", argument});
@@ -102,8 +111,9 @@ std::optional<std::vector<Argument>> ParseSwitches(const std::vector<std::string
       line.push_back({name, arguments[i + 1], argument});
       ++i;
     } else {
-      problem = known->missing_value.empty() ? "option " + name + " needs a value"
-                                             : std::string(known->missing_value);
+      problem = known->missing_value.empty()
+                    ? Fill(Tr("option {option} needs a value"), {{"option", name}})
+                    : std::string(Tr(known->missing_value.data()));
       return std::nullopt;
     }
   }
@@ -138,13 +148,16 @@ std::optional<ImportOptions> ImportOptionsFrom(const std::vector<Argument>& line
       options.dry_run = true;
     } else if (argument.name == "--journal-directory") {
       if (argument.value.empty() || has_directory) {
-        err += "--journal-directory takes one folder.\n";
+        err += Tr("--journal-directory takes one folder.") + std::string("\n");
         return std::nullopt;
       }
       options.journal_directory = argument.value;
       has_directory = true;
     } else {
-      err.append("--import-boots does not take \"").append(argument.typed).append("\".\n");
+      // TRANSLATORS: {argument} is what the user typed.
+      err +=
+          Fill(Tr("--import-boots does not take \"{argument}\"."), {{"argument", argument.typed}}) +
+          "\n";
       err += ImportBootsUsage();
       return std::nullopt;
     }
@@ -173,12 +186,12 @@ std::optional<ReportOptions> ReportOptionsFrom(const std::vector<Argument>& line
   const bool json = Has(line, "--json");
   const bool csv = Has(line, "--csv");
   if (json && csv) {
-    status = Mistake("--json and --csv do not go together", err);
+    status = Mistake(Tr("--json and --csv do not go together"), err);
     return std::nullopt;
   }
   const Argument* log = Last(line, "--log");
   if (log != nullptr && log->value.empty()) {
-    status = Mistake("option --log needs a file", err);
+    status = Mistake(Tr("option --log needs a file"), err);
     return std::nullopt;
   }
   return ReportOptions{json ? 1 : csv ? 2 : 0, log != nullptr ? log->value : std::string()};
@@ -201,40 +214,47 @@ int Boots(const std::vector<Argument>& line, std::string& out, std::string& err)
 }
 
 int StartWithDesktop(const std::string& value, std::string& out, std::string& err) {
-  if (value != "on" && value != "off") return Mistake("--autostart takes on or off", err);
+  // TRANSLATORS: "on" and "off" are typed as they stand.
+  if (value != "on" && value != "off") return Mistake(Tr("--autostart takes on or off"), err);
   const bool on = value == "on";
   if (!CurrentPlatform().SetStartWithDesktop(on)) {
-    err.append(kAppTitle)
-        .append(": the entry that starts it ")
-        .append(kStartsWith)
-        .append(" could not be ")
-        .append(on ? "written" : "removed")
-        .append(".\n");
+    // TRANSLATORS: {title} is the program's name; {when} is "with the desktop"
+    // (or "with Windows"); the entry is what makes the system start it.
+    err += Fill(on ? Tr("{title}: the entry that starts it {when} could not be written.")
+                   : Tr("{title}: the entry that starts it {when} could not be removed."),
+                {{"title", kAppTitle}, {"when", Tr(kStartsWith)}}) +
+           "\n";
     return 1;
   }
-  out.append(kAppTitle)
-      .append(on ? " now starts " : " no longer starts ")
-      .append(kStartsWith)
-      .append(".\n");
+  // TRANSLATORS: {title} is the program's name; {when} is "with the desktop"
+  // (or "with Windows").
+  out += Fill(on ? Tr("{title} now starts {when}.") : Tr("{title} no longer starts {when}."),
+              {{"title", kAppTitle}, {"when", Tr(kStartsWith)}}) +
+         "\n";
   return 0;
 }
 
 }  // namespace
 
 std::string UsageText() {
-  std::string text = std::string("Usage: ") + kProgramName + " [/i]\n       " + kProgramName +
-                     " OPTION\n"
-                     "Shows how long the computer has been up.\n"
-                     "\n"
-                     "  /i                  start invisible: no window, the session is still "
-                     "logged\n";
-  for (const Switch& entry : kSwitches) text += entry.usage;
+  // TRANSLATORS: the start of --help; {program} is the command's name.
+  // "/i" and OPTION as they stand, or OPTION translated in both places. Keep
+  // the lines below under 80 characters and their second column where it is.
+  std::string text = Fill(Tr("Usage: {program} [/i]\n"
+                             "       {program} OPTION\n"),
+                          {{"program", kProgramName}}) +
+                     Tr("Shows how long the computer has been up.\n") + "\n" +
+                     Tr("  /i                  start invisible: no window, the session is still "
+                        "logged\n");
+  for (const Switch& entry : kSwitches) {
+    if (!entry.usage.empty()) text += Tr(entry.usage.data());
+  }
   text += ImportBootsUsage();
   text += StatsUsage();
   text += BootsUsage();
-  text +=
-      "\nOnly one copy runs: starting it again shows the running copy's Options window,\n"
-      "the way back to a display you hid.\n";
+  // TRANSLATORS: the end of --help; "Options" is that window's name.
+  text += "\n" + std::string(Tr("Only one copy runs: starting it again shows the running copy's "
+                                "Options window,\nthe way back to a display you hid.\n"));
   return text;
 }
 
@@ -264,21 +284,26 @@ std::optional<int> RunCommandLineAction(const std::vector<std::string>& argument
   // typo must not start the program as if nothing had been asked.
   for (const Argument& argument : *line) {
     if (!argument.name.empty() || IsInvisibleSwitch(argument.value)) continue;
-    return Mistake(argument.value.rfind('-', 0) == 0
-                       ? "unknown option " + argument.value
-                       : "unexpected argument \"" + argument.value + '"',
-                   err);
+    return Mistake(
+        argument.value.rfind('-', 0) == 0
+            ? Fill(Tr("unknown option {option}"), {{"option", argument.value}})
+            : Fill(Tr("unexpected argument \"{argument}\""), {{"argument", argument.value}}),
+        err);
   }
   for (const char* name : {"--journal-directory", "--dry-run"}) {
-    if (Has(*line, name)) return Mistake(name + std::string(" goes with --import-boots"), err);
+    if (Has(*line, name)) {
+      return Mistake(Fill(Tr("{option} goes with --import-boots"), {{"option", name}}), err);
+    }
   }
   if (Has(*line, "--stats") && Has(*line, "--boots")) {
-    return Mistake("--stats and --boots do not go together", err);
+    return Mistake(Tr("--stats and --boots do not go together"), err);
   }
   if (Has(*line, "--stats")) return Statistics(*line, out, err);
   if (Has(*line, "--boots")) return Boots(*line, out, err);
   for (const char* name : {"--json", "--csv", "--log"}) {
-    if (Has(*line, name)) return Mistake(name + std::string(" goes with --stats or --boots"), err);
+    if (Has(*line, name)) {
+      return Mistake(Fill(Tr("{option} goes with --stats or --boots"), {{"option", name}}), err);
+    }
   }
   // A switch given twice counts as given last.
   if (const Argument* autostart = Last(*line, "--autostart")) {

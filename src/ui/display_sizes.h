@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "files/settings_file.h"
+#include "i18n/translate.h"
 
 namespace kestrova {
 
@@ -14,13 +15,14 @@ struct DisplaySize {
   int height;
   double font_points;
   bool bold;
-  const char* caption;  // its option in the Options window
+  const char* caption;  // its option in the Options window, in English
 };
 
 inline constexpr DisplaySize kDisplaySizes[] = {
-    {960, 225, 6, false, "Sma&ll"},
-    {1215, 255, 10, true, "&Medium"},
-    {1500, 350, 12, true, "&Large"},
+    // TRANSLATORS: the sizes of the uptime display; "&" marks the access key.
+    {960, 225, 6, false, TR_NOOP("Sma&ll")},
+    {1215, 255, 10, true, TR_NOOP("&Medium")},
+    {1500, 350, 12, true, TR_NOOP("&Large")},
 };
 
 inline constexpr int kDisplaySizeCount = static_cast<int>(std::size(kDisplaySizes));

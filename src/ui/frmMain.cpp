@@ -7,6 +7,7 @@
 #include "clock/Time_Functions.h"
 #include "core/program_identity.h"
 #include "files/File_Functions.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 #include "stats/frmStats.h"
 #include "ui/Form_Drag_Functions.h"
@@ -30,7 +31,11 @@ constexpr int kTickSlackMs = 4;
 
 frmMain::frmMain()
     : gui::Form("frmMain"),
-      Label1(AddControl(gui::ControlKind::kLabel, "Label1", {10, 0, 1160, 255}, "UpTime")),
+      Label1(AddControl(gui::ControlKind::kLabel, "Label1", {10, 0, 1160, 255},
+                        // TRANSLATORS: shown only for a moment before the
+                        // first time; "uptime" is the time since the
+                        // computer started, not availability.
+                        Tr("UpTime"))),
       Timer1(AddTimer()) {
   // Never shown as a title: window lists and the window manager see it.
   SetCaption(Identity().title);
@@ -41,7 +46,10 @@ frmMain::frmMain()
 
   Label1.SetForeColor({0, 0, 64});
   Label1.SetFont({"MS Sans Serif", 9.75, true, false});
-  Label1.SetTooltip("Usage: left mouse button to move, right to exit.");
+  // TRANSLATORS: the tooltip of the uptime display, a small window without
+  // a title bar: drag it with the left button; the right button opens the
+  // Options window (from which the program can be ended).
+  Label1.SetTooltip(Tr("Usage: left mouse button to move, right to exit."));
   Label1.on_mouse_down = [this](gui::MouseButton button) { Label1_MouseDown(button); };
   Label1.on_mouse_up = [this](gui::MouseButton button) { Label1_MouseUp(button); };
 

@@ -2,6 +2,7 @@
 
 #include "core/program_identity.h"
 #include "files/file_system.h"
+#include "i18n/translate.h"
 #include "platform/platform.h"
 
 namespace kestrova {
@@ -30,7 +31,9 @@ std::string LinkTarget(std::string_view web_page) {
 }
 
 std::string LinkCaption(std::string_view web_page) {
-  if (web_page.empty()) return Identity().title + " user guide";
+  // TRANSLATORS: the link's caption when the build names no web page; it
+  // opens the guide installed with the program. {title} is its name.
+  if (web_page.empty()) return Fill(Tr("{title} user guide"), {{"title", Identity().title}});
   if (web_page.back() == '/') web_page.remove_suffix(1);
   return std::string(web_page);
 }

@@ -62,6 +62,9 @@ want=$(LC_ALL=C sort <<'FILES'
 ./usr/share/icons/hicolor/48x48/apps/kestrova.png
 ./usr/share/icons/hicolor/64x64/apps/kestrova.png
 ./usr/share/icons/hicolor/scalable/apps/kestrova.svg
+./usr/share/locale/de/LC_MESSAGES/kestrova.mo
+./usr/share/locale/es/LC_MESSAGES/kestrova.mo
+./usr/share/locale/fr/LC_MESSAGES/kestrova.mo
 ./usr/share/man/man1/kestrova.1.gz
 ./usr/share/metainfo/io.github.kestrova.kestrova.metainfo.xml
 FILES
@@ -97,7 +100,8 @@ fi
 echo "== autopkgtest on this machine, then apt remove"
 # Where the package puts files; nothing may be left or added there.
 places=(/usr/bin /usr/share/applications /usr/share/metainfo /usr/share/icons/hicolor
-  /usr/share/man/man1 /usr/share/doc)
+  /usr/share/man/man1 /usr/share/doc /usr/share/locale/de/LC_MESSAGES
+  /usr/share/locale/es/LC_MESSAGES /usr/share/locale/fr/LC_MESSAGES)
 # The desktop's own indexes, which its triggers may rebuild, are no files of ours.
 list_places() {
   find "${places[@]}" 2>/dev/null | grep -Ev '/(icon-theme|mimeinfo)\.cache$' | LC_ALL=C sort

@@ -34,6 +34,9 @@ expected_files=(
   share/icons/hicolor/48x48/apps/kestrova.png
   share/icons/hicolor/64x64/apps/kestrova.png
   share/icons/hicolor/scalable/apps/kestrova.svg
+  share/locale/de/LC_MESSAGES/kestrova.mo
+  share/locale/es/LC_MESSAGES/kestrova.mo
+  share/locale/fr/LC_MESSAGES/kestrova.mo
   share/man/man1/kestrova.1
   share/metainfo/io.github.kestrova.kestrova.metainfo.xml
 )
@@ -152,6 +155,9 @@ mkdir -p "$home"
 run() { env -u DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" "$@"; }
 [ "$(run "$program" --version)" = "Kestrova 1.4.2" ] || fail "--version printed $(run "$program" --version)"
 [[ "$(run "$program" --help)" == *"--autostart on|off"* ]] || fail "--help does not show --autostart"
+# The installed copy finds its catalogues under its own prefix.
+[ "$(LANGUAGE=de run "$program" --help | head -n1)" = "Aufruf: kestrova [/i]" ] ||
+  fail "the installed copy's help in German begins $(LANGUAGE=de run "$program" --help | head -n1)"
 status=0
 run "$program" --no-such-switch >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 2 ] && [ ! -s "$work/out" ] && grep -q '^Usage:' "$work/err" ||

@@ -1,12 +1,14 @@
 // The windows' captions that sit tightest in their boxes, on two forms laid
 // out as the Options and Statistics windows lay them out, for the backends'
-// tests that every caption shows whole in the face actually used.
+// tests that every caption shows whole in the face actually used: in the
+// language the test runs in (English, or the catalogue it started).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "gui/gui.h"
+#include "i18n/translate.h"
 
 namespace kestrova::gui::testing {
 
@@ -37,11 +39,16 @@ struct CaptionForms {
     // Narrow, as the Statistics window opens; Widen() is its Configure.
     stats.SetClientSize(2910, 4380);
     const Font bold{"MS Sans Serif", 8.25, true, false};
-    Add(stats, ControlKind::kLabel, {120, 1440, 1935, 255}, "Last 30 days:").SetFont(bold);
-    Add(stats, ControlKind::kLabel, {600, 2160, 2175, 255}, "Average: 00:13:45:12");
+    const std::string last_days = Fill(TrN("Last {n} days:", "Last {n} days:", 30), {{"n", "30"}});
+    Add(stats, ControlKind::kLabel, {120, 1440, 1935, 255}, last_days.c_str()).SetFont(bold);
+    const std::string average = Tr("Average: ") + std::string("00:13:45:12");
+    Add(stats, ControlKind::kLabel, {600, 2160, 2175, 255}, average.c_str());
     Add(stats, ControlKind::kLabel, {3000, 120, 2175, 255}, "Time Periods:").SetFont(bold);
     Add(stats, ControlKind::kLabel, {3960, 520, 615, 255}, "Days");
     Add(stats, ControlKind::kLabel, {3000, 3240, 1455, 255}, "<--All days in log file");
+    // A period's awake time, at the wide window's right edge.
+    const std::string awake = Tr("Awake: ") + std::string(Tr("unknown"));
+    Add(stats, ControlKind::kLabel, {3000, 840, 1590, 255}, awake.c_str());
     Add(stats, ControlKind::kCommandButton, {360, 3960, 1095, 375}, "&Configure...");
     Add(stats, ControlKind::kCommandButton, {3360, 3960, 1095, 375}, "Recompute");
   }
@@ -63,7 +70,7 @@ struct CaptionForms {
   Control& Add(Form& form, ControlKind kind, const Rect& rect, const char* text,
                Control* frame = nullptr) {
     Control& control =
-        form.AddControl(kind, "ctl" + std::to_string(captions.size()), rect, text, frame);
+        form.AddControl(kind, "ctl" + std::to_string(captions.size()), rect, Tr(text), frame);
     captions.push_back(&control);
     return control;
   }

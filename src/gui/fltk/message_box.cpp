@@ -17,6 +17,7 @@
 #include "gui/message_layout.h"
 #include "gui/placement.h"
 #include "gui/units.h"
+#include "i18n/translate.h"
 #include "version.h"
 
 namespace kestrova::gui::fltk {
@@ -85,8 +86,12 @@ struct Choice {
 };
 
 std::vector<Choice> ChoicesFor(MessageButtons buttons) {
-  if (buttons == MessageButtons::kYesNo) return {{"&Yes", kAnswerYes}, {"&No", kAnswerNo}};
-  return {{"OK", kAnswerOk}};
+  if (buttons == MessageButtons::kYesNo) {
+    // TRANSLATORS: a question's answers in a message box; "&" marks the
+    // access key, which the two must not share.
+    return {{Tr("&Yes"), kAnswerYes}, {Tr("&No"), kAnswerNo}};
+  }
+  return {{Tr("OK"), kAnswerOk}};
 }
 
 // The work areas of the screens, in pixels.

@@ -18,4 +18,7 @@ std::string Narrow(std::wstring_view wide, bool* lossless = nullptr);
 // UTF-8 from wide text (the command line's switches).
 std::string ToUtf8(std::wstring_view wide);
 
+// Wide text from UTF-8 (the translations' catalogues).
+std::wstring FromUtf8(std::string_view utf8);
+
 }  // namespace kestrova::win32

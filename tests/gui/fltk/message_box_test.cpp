@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gui/units.h"
+#include "i18n/translate.h"
 #include "support/fltk_test_support.h"
 
 namespace kestrova::gui::fltk::testing {
@@ -148,7 +149,8 @@ TEST_F(MessageBoxTest, AYesNoQuestionAnsweredByAClick) {
     const char* click;
     int answer;
   };
-  for (const Case& c : {Case{"&Yes", kAnswerYes}, Case{"&No", kAnswerNo}}) {
+  // In the language the test runs in: the buttons are the box's own words.
+  for (const Case& c : {Case{Tr("&Yes"), kAnswerYes}, Case{Tr("&No"), kAnswerNo}}) {
     SCOPED_TRACE(c.click);
     WhenShown when("Confirm", [&](Fl_Window& window) { ClickCentre(Button(window, c.click)); });
     const int answer = ShowMessage("Switch?\r\n\r\nReally.", "Confirm", MessageButtons::kYesNo,
@@ -157,7 +159,7 @@ TEST_F(MessageBoxTest, AYesNoQuestionAnsweredByAClick) {
     EXPECT_EQ(when.seen().title, "Confirm");
     // The icon (no text) and the text, its line ends as lines.
     EXPECT_EQ(when.seen().labels, (std::vector<std::string>{"", "Switch?\n\nReally."}));
-    EXPECT_EQ(when.seen().buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    EXPECT_EQ(when.seen().buttons, (std::vector<std::string>{Tr("&Yes"), Tr("&No")}));
   }
 }
 
