@@ -113,6 +113,9 @@ LINES
 wait_until 5 bash -c "timeout 20 $reader $tree_script tree 'Kestrova Options' | grep -Eq '^2\|label\|System started: .*Current UpTime: [0-9:]+\|enabled,showing\|$'" ||
   fail "the Options window's uptime block has no name"
 
+# A window that takes the keyboard is announced, then the control in it.
+wait_until 5 grep -qx 'window:activate|0|frame|Kestrova Options' "$work/events" ||
+  fail "the Options window's activation was not announced: $(cat "$work/events")"
 # Focus moves are announced: Tab from OK, the last control, to the link.
 wait_until 5 grep -qx 'object:state-changed:focused|1|push button|OK' "$work/events" ||
   fail "the focus on OK was not announced: $(cat "$work/events")"
@@ -137,6 +140,8 @@ wait_until 5 bash -c "xwininfo -id $main | grep -q 'Width: 100' && xwininfo -id 
 # A button's press opens a window as a click would.
 reader act "Kestrova Options" "Show Stats" press
 stats=$(wait_window_named "Kestrova Statistics")
+wait_until 5 grep -qx 'window:activate|0|dialog|Kestrova Statistics' "$work/events" ||
+  fail "the Statistics window's activation was not announced: $(cat "$work/events")"
 expect_tree "Kestrova Statistics" <<'LINES'
 0\|dialog\|Kestrova Statistics\|enabled,showing,active\|
 1\|label\|Last 7 days:\|enabled,showing\|

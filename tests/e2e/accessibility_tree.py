@@ -5,7 +5,8 @@
   accessibility_tree.py act WINDOW NAME ACTION   does the control's action
   accessibility_tree.py set-text WINDOW NAME TEXT
   accessibility_tree.py focused             the focused node's role and name
-  accessibility_tree.py listen              a line per focus event, for ever,
+  accessibility_tree.py listen              a line per focus or window
+                                            activation event, for ever,
                                             after a line "listening"
 Fails (status 1) when the application or the node is not there.
 """
@@ -78,7 +79,8 @@ def main(argv):
         def on_event(event):
             print("%s|%d|%s|%s" % (event.type, event.detail1, event.source.getRoleName(),
                                    event.source.name), flush=True)
-        pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
+                                               "window:activate")
         print("listening", flush=True)
         pyatspi.Registry.start()
     elif command == "focused":

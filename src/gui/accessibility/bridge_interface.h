@@ -86,6 +86,8 @@ struct KestrovaBridge {
   void (*state_changed)(const void* node, unsigned state, int on);
   void (*name_changed)(const void* node);
   void (*focus_moved)(const void* node);
+  // A window's own event: "create", "destroy", "activate" or "deactivate".
+  void (*window_event)(const void* window, const char* event);
   // The node is gone; its object turns defunct.
   void (*forget)(const void* node);
 };

@@ -38,6 +38,7 @@ struct Bridge {
   std::vector<Form*> shown;
   std::vector<int> watched_fds;
   const void* focused = nullptr;
+  const Form* active = nullptr;
   std::string answer;  // the last string handed out
 };
 
@@ -288,7 +289,14 @@ void RunBridge() {
 void CheckFocus(void*) {
   Form* form = ActiveForm();
   const void* focused = nullptr;
-  if (form != nullptr && StateOf(*form) != nullptr && form->on_screen()) {
+  if (form != nullptr && (StateOf(*form) == nullptr || !form->on_screen())) form = nullptr;
+  if (form != g_bridge->active) {
+    // The window that lost the keyboard first, then the one that has it.
+    if (g_bridge->active != nullptr) g_bridge->calls->window_event(g_bridge->active, "deactivate");
+    g_bridge->active = form;
+    if (form != nullptr) g_bridge->calls->window_event(Known(*form), "activate");
+  }
+  if (form != nullptr) {
     focused = form->focus() != nullptr ? Known(*form->focus()) : Known(*form);
   }
   if (focused != g_bridge->focused) {
@@ -350,6 +358,7 @@ void FormShown(Form& form) {
   if (std::find(shown.begin(), shown.end(), &form) != shown.end()) return;
   shown.push_back(&form);
   g_bridge->calls->child_changed(nullptr, Known(form), static_cast<int>(shown.size()) - 1, 1);
+  g_bridge->calls->window_event(&form, "create");
 }
 
 void FormHidden(Form& form) {
@@ -358,6 +367,11 @@ void FormHidden(Form& form) {
   const auto found = std::find(shown.begin(), shown.end(), &form);
   if (found == shown.end()) return;
   const int index = static_cast<int>(found - shown.begin());
+  if (g_bridge->active == &form) {
+    g_bridge->calls->window_event(&form, "deactivate");
+    g_bridge->active = nullptr;
+  }
+  g_bridge->calls->window_event(&form, "destroy");
   shown.erase(found);
   g_bridge->calls->child_changed(nullptr, Known(form), index, 0);
 }

@@ -320,6 +320,20 @@ GType TextObjectType() {
   return type;
 }
 
+// A window's objects also carry the window's own signals.
+GType WindowObjectType() {
+  static GType type = [] {
+    const GTypeInfo info = {sizeof(NodeObjectClass), nullptr, nullptr, nullptr, nullptr, nullptr,
+                            sizeof(NodeObject),      0,       nullptr, nullptr};
+    const GType made =
+        g_type_register_static(NodeObjectType(), "KestrovaAccessibleWindow", &info, GTypeFlags(0));
+    const GInterfaceInfo window = {nullptr, nullptr, nullptr};
+    g_type_add_interface_static(made, ATK_TYPE_WINDOW, &window);
+    return made;
+  }();
+  return type;
+}
+
 GObjectClass* g_node_parent_class = nullptr;
 
 void Finalize(GObject* object) {
@@ -337,9 +351,11 @@ AtkObject* ObjectFor(const void* node) {
   if (node == nullptr) return g_root;
   auto& objects = Objects();
   if (auto found = objects.find(node); found != objects.end()) return ATK_OBJECT(found->second);
-  const bool text = g_host->role(node) == kKestrovaRoleTextEntry;
-  auto* object =
-      static_cast<NodeObject*>(g_object_new(text ? TextObjectType() : NodeObjectType(), nullptr));
+  const int role = g_host->role(node);
+  GType type = NodeObjectType();
+  if (role == kKestrovaRoleTextEntry) type = TextObjectType();
+  if (role == kKestrovaRoleWindow || role == kKestrovaRoleDialog) type = WindowObjectType();
+  auto* object = static_cast<NodeObject*>(g_object_new(type, nullptr));
   object->node = node;
   atk_object_initialize(ATK_OBJECT(object), nullptr);
   objects[node] = object;
@@ -404,6 +420,10 @@ void RemoveGlobalEventListener(guint id) {
 int Start(const KestrovaHost* host) {
   if (host == nullptr || host->version != KESTROVA_BRIDGE_VERSION) return 0;
   g_host = host;
+  // The bridge finds the signals it listens to by their types' names: our
+  // types, and the interfaces they bring, must exist before it starts.
+  TextObjectType();
+  WindowObjectType();
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->get_root = GetRoot;
   util->get_toolkit_name = ToolkitName;
@@ -492,6 +512,16 @@ void FocusMoved(const void* node) {
   atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
 }
 
+void WindowEvent(const void* window, const char* event) {
+  AtkObject* object = ObjectFor(window);
+  if (!G_TYPE_CHECK_INSTANCE_TYPE(object, WindowObjectType())) return;
+  const bool active = std::strcmp(event, "activate") == 0;
+  if (active || std::strcmp(event, "deactivate") == 0) {
+    atk_object_notify_state_change(object, ATK_STATE_ACTIVE, active);
+  }
+  g_signal_emit_by_name(object, event);
+}
+
 void Forget(const void* node) {
   auto& objects = Objects();
   auto found = objects.find(node);
@@ -511,6 +541,7 @@ const KestrovaBridge kBridge = {KESTROVA_BRIDGE_VERSION,
                                 StateChanged,
                                 NameChanged,
                                 FocusMoved,
+                                WindowEvent,
                                 Forget};
 
 }  // namespace
