@@ -169,6 +169,22 @@ wait_until 5 bash -c "timeout 20 $reader $tree_script tree 'Kestrova Statistics'
   fail "the chart is not shown as an image with its text alternative"
 reader act "Kestrova Statistics" "OK" press
 wait_window_gone "Kestrova Statistics"
+
+# A message box: an alert named by its title, its text a label (the text as
+# given, not as the box broke its lines), its button answering as a click does.
+rm -f "$log"
+reader act "Kestrova Options" "Show Stats" press
+wait_window_named "Warning" >/dev/null
+wait_until 5 grep -qx 'window:activate|0|alert|Warning' "$work/events" ||
+  fail "the message box's activation was not announced: $(cat "$work/events")"
+expect_tree Warning <<'LINES'
+0\|alert\|Warning\|enabled,showing,active\|
+1\|label\|Can't display statistics because .* the "Keep Log File" option is checked .*\|enabled,showing\|
+1\|push button\|OK\|enabled,focusable,focused,showing\|press
+LINES
+reader act Warning OK press
+wait_window_gone "Warning"
+
 reader act "Kestrova Options" "OK" press
 wait_window_gone "Kestrova Options"
 if reader tree "Kestrova Options" >"$work/closed" 2>&1; then

@@ -3,20 +3,6 @@
 namespace kestrova::gui::accessibility {
 namespace {
 
-// "&&" stands for an ampersand; a lone '&' marks the access key.
-std::string WithoutAccessMarks(const std::string& caption) {
-  std::string plain;
-  plain.reserve(caption.size());
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size())
-      ++i;
-    else if (caption[i] == '&')
-      continue;
-    plain += caption[i];
-  }
-  return plain;
-}
-
 // A control is on the screen only while every frame around it is shown.
 bool ShownWithContainers(const Control& control) {
   for (const Control* c = &control; c != nullptr; c = c->container()) {
@@ -34,10 +20,29 @@ bool EnabledWithContainers(const Control& control) {
 
 }  // namespace
 
+std::string CaptionName(const std::string& caption) {
+  // "&&" stands for an ampersand; a lone '&' marks the access key.
+  std::string plain;
+  plain.reserve(caption.size());
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
+      ++i;
+    } else if (caption[i] == '&') {
+      continue;
+    }
+    plain += caption[i];
+  }
+  return plain;
+}
+
 KestrovaRole RoleOf(const Control& control) {
-  switch (control.kind()) {
+  return RoleOfKind(control.kind(), control.takes_focus());
+}
+
+KestrovaRole RoleOfKind(ControlKind kind, bool takes_focus) {
+  switch (kind) {
     case ControlKind::kLabel:
-      return control.takes_focus() ? kKestrovaRoleLink : kKestrovaRoleLabel;
+      return takes_focus ? kKestrovaRoleLink : kKestrovaRoleLabel;
     case ControlKind::kCommandButton:
       return kKestrovaRolePushButton;
     case ControlKind::kCheckBox:
@@ -66,7 +71,7 @@ std::string NameOf(const Control& control) {
       return control.chart().description;
     default:
       if (!control.accessible_name().empty()) return control.accessible_name();
-      return WithoutAccessMarks(control.text());
+      return CaptionName(control.text());
   }
 }
 
@@ -118,7 +123,11 @@ std::vector<Control*> ChildrenOf(const Form& form, const Control* container) {
 }
 
 std::vector<std::string> ActionsOf(const Control& control) {
-  switch (control.kind()) {
+  return ActionsOfKind(control.kind(), control.takes_focus());
+}
+
+std::vector<std::string> ActionsOfKind(ControlKind kind, bool takes_focus) {
+  switch (kind) {
     case ControlKind::kCommandButton:
       return {"press"};
     case ControlKind::kCheckBox:
@@ -126,7 +135,7 @@ std::vector<std::string> ActionsOf(const Control& control) {
     case ControlKind::kOptionButton:
       return {"select"};
     case ControlKind::kLabel:
-      if (control.takes_focus()) return {"activate"};
+      if (takes_focus) return {"activate"};
       return {};
     default:
       return {};

@@ -12,6 +12,16 @@
 
 namespace kestrova::gui::accessibility {
 
+// The one mapping from a kind of control to its role and actions; a
+// control that is no part of the model (a message box's button) gets them
+// by its kind too.
+KestrovaRole RoleOfKind(ControlKind kind, bool takes_focus);
+std::vector<std::string> ActionsOfKind(ControlKind kind, bool takes_focus);
+
+// A caption as a screen reader says it: without its access-key marks
+// ("&OK" is "OK", "&&" an ampersand).
+std::string CaptionName(const std::string& caption);
+
 KestrovaRole RoleOf(const Control& control);
 KestrovaRole RoleOf(const Form& form);
 

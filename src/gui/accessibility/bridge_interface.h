@@ -16,6 +16,7 @@ extern "C" {
 enum KestrovaRole {
   kKestrovaRoleWindow,  // a top-level window
   kKestrovaRoleDialog,  // a window that belongs to another
+  kKestrovaRoleAlert,   // a message box
   kKestrovaRoleLabel,
   kKestrovaRoleLink,  // a label the keyboard reaches and clicks
   kKestrovaRolePushButton,

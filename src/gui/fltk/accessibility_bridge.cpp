@@ -1,12 +1,14 @@
 #include "gui/fltk/accessibility_bridge.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,33 +26,47 @@ namespace {
 
 constexpr const char* kPluginName = "kestrova-accessibility.so";
 
-// A node handed to the bridge: a form, or one of its controls.
+// A message box: no form of the model, told to us while it is up.
+struct MessageBox {
+  Fl_Window* window = nullptr;
+  Fl_Widget* text = nullptr;
+  std::string message;
+  std::vector<Fl_Button*> buttons;
+};
+
+// A node handed to the bridge: a form or one of its controls, else a
+// message box or one of its parts.
 struct Node {
   Form* form = nullptr;
   Control* control = nullptr;
+  MessageBox* box = nullptr;
+  Fl_Widget* part = nullptr;  // of the box; null for its window
 };
 
 struct Bridge {
   const KestrovaBridge* calls = nullptr;
-  // Every node the bridge may hold, by its handle (the form or control).
+  // Every node the bridge may hold, by its handle (the form, control, or
+  // the box's widget).
   std::unordered_map<const void*, Node> nodes;
-  // The shown forms, in the order they were shown: the application's children.
-  std::vector<Form*> shown;
+  // The shown windows in the order they were shown, the application's
+  // children: forms, and the message boxes' windows.
+  std::vector<const void*> shown;
+  std::vector<std::unique_ptr<MessageBox>> boxes;
   std::vector<int> watched_fds;
   const void* focused = nullptr;
-  const Form* active = nullptr;
+  const void* active = nullptr;
   std::string answer;  // the last string handed out
 };
 
 Bridge* g_bridge = nullptr;
 
 const void* Known(Form& form) {
-  g_bridge->nodes[&form] = Node{&form, nullptr};
+  g_bridge->nodes[&form] = Node{&form, nullptr, nullptr, nullptr};
   return &form;
 }
 
 const void* Known(Control& control) {
-  g_bridge->nodes[&control] = Node{&control.form(), &control};
+  g_bridge->nodes[&control] = Node{&control.form(), &control, nullptr, nullptr};
   return &control;
 }
 
@@ -64,42 +80,79 @@ const char* Answer(std::string text) {
   return g_bridge->answer.c_str();
 }
 
-// The form whose window holds the keyboard focus, or null.
-Form* ActiveForm() {
+// The kind of control a part of a message box is.
+ControlKind KindOfPart(const Node& node) {
+  return node.part == node.box->text ? ControlKind::kLabel : ControlKind::kCommandButton;
+}
+
+// The shown window that holds the keyboard focus (a form or a message
+// box's window), or null.
+const void* ActiveWindow() {
   Fl_Widget* focus = Fl::focus();
   if (focus == nullptr) return nullptr;
   Fl_Window* window = focus->as_window() != nullptr ? focus->as_window() : focus->window();
   if (window != nullptr) window = window->top_window();
-  auto* form_window = dynamic_cast<FormWindow*>(window);
-  return form_window != nullptr ? form_window->form : nullptr;
+  if (auto* form_window = dynamic_cast<FormWindow*>(window)) {
+    Form* form = form_window->form;
+    if (form == nullptr || StateOf(*form) == nullptr || !form->on_screen()) return nullptr;
+    return Known(*form);
+  }
+  for (const auto& box : g_bridge->boxes) {
+    if (box->window == window) return box->window;
+  }
+  return nullptr;
+}
+
+// The node with the keyboard focus in the active window (the window itself
+// when no control has it), or null.
+const void* FocusedNode(const void* active) {
+  const Node* node = Find(active);
+  if (node == nullptr) return nullptr;
+  if (node->box != nullptr) {
+    for (Fl_Button* button : node->box->buttons) {
+      if (Fl::focus() == button) return button;
+    }
+    return active;
+  }
+  return node->form->focus() != nullptr ? Known(*node->form->focus()) : active;
 }
 
 // --- The host: what the bridge asks ---
 
-std::vector<Control*> ChildrenOf(const Node* node) {
-  if (node == nullptr) return {};
-  return model::ChildrenOf(*node->form, node->control);
-}
-
 int ChildCount(const void* handle) {
   if (handle == nullptr) return static_cast<int>(g_bridge->shown.size());
-  return static_cast<int>(ChildrenOf(Find(handle)).size());
+  const Node* node = Find(handle);
+  if (node == nullptr) return 0;
+  if (node->box != nullptr) {
+    return node->part != nullptr ? 0 : 1 + static_cast<int>(node->box->buttons.size());
+  }
+  return static_cast<int>(model::ChildrenOf(*node->form, node->control).size());
 }
 
 const void* Child(const void* handle, int index) {
   if (index < 0) return nullptr;
   if (handle == nullptr) {
     if (index >= static_cast<int>(g_bridge->shown.size())) return nullptr;
-    return Known(*g_bridge->shown[index]);
+    return g_bridge->shown[index];
   }
-  const std::vector<Control*> children = ChildrenOf(Find(handle));
+  const Node* node = Find(handle);
+  if (node == nullptr) return nullptr;
+  if (node->box != nullptr) {
+    if (node->part != nullptr || index > static_cast<int>(node->box->buttons.size())) {
+      return nullptr;
+    }
+    return index == 0 ? static_cast<Fl_Widget*>(node->box->text) : node->box->buttons[index - 1];
+  }
+  const std::vector<Control*> children = model::ChildrenOf(*node->form, node->control);
   if (index >= static_cast<int>(children.size())) return nullptr;
   return Known(*children[index]);
 }
 
 const void* Parent(const void* handle) {
   const Node* node = Find(handle);
-  if (node == nullptr || node->control == nullptr) return nullptr;
+  if (node == nullptr) return nullptr;
+  if (node->box != nullptr) return node->part != nullptr ? node->box->window : nullptr;
+  if (node->control == nullptr) return nullptr;
   if (Control* container = node->control->container()) return Known(*container);
   return Known(*node->form);
 }
@@ -107,10 +160,15 @@ const void* Parent(const void* handle) {
 int IndexInParent(const void* handle) {
   const Node* node = Find(handle);
   if (node == nullptr) return -1;
-  if (node->control == nullptr) {
+  if (node->part == nullptr && node->control == nullptr) {
     const auto& shown = g_bridge->shown;
-    const auto found = std::find(shown.begin(), shown.end(), node->form);
+    const auto found = std::find(shown.begin(), shown.end(), handle);
     return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+  }
+  if (node->box != nullptr) {
+    const auto& buttons = node->box->buttons;
+    const auto found = std::find(buttons.begin(), buttons.end(), node->part);
+    return node->part == node->box->text ? 0 : 1 + static_cast<int>(found - buttons.begin());
   }
   const std::vector<Control*> siblings = model::ChildrenOf(*node->form, node->control->container());
   const auto found = std::find(siblings.begin(), siblings.end(), node->control);
@@ -120,12 +178,22 @@ int IndexInParent(const void* handle) {
 int Role(const void* handle) {
   const Node* node = Find(handle);
   if (node == nullptr) return kKestrovaRoleLabel;
+  if (node->box != nullptr) {
+    return node->part == nullptr ? kKestrovaRoleAlert : model::RoleOfKind(KindOfPart(*node), false);
+  }
   return node->control != nullptr ? model::RoleOf(*node->control) : model::RoleOf(*node->form);
 }
 
 const char* Name(const void* handle) {
   const Node* node = Find(handle);
   if (node == nullptr) return "";
+  if (node->box != nullptr) {
+    if (node->part == node->box->text) return Answer(node->box->message);
+    const char* label = (node->part != nullptr ? node->part : node->box->window)->label();
+    if (label == nullptr) return "";
+    // A button's caption marks its access key; a title marks nothing.
+    return node->part != nullptr ? Answer(model::CaptionName(label)) : Answer(label);
+  }
   return Answer(node->control != nullptr ? model::NameOf(*node->control)
                                          : model::NameOf(*node->form));
 }
@@ -145,9 +213,23 @@ const char* Text(const void* handle) {
 unsigned States(const void* handle) {
   const Node* node = Find(handle);
   if (node == nullptr) return 0;
-  const bool active = ActiveForm() == node->form;
-  unsigned states = node->control != nullptr ? model::StatesOf(*node->control, active)
-                                             : model::StatesOf(*node->form, active);
+  const void* active = ActiveWindow();
+  if (node->box != nullptr) {
+    unsigned states = kKestrovaStateEnabled | kKestrovaStateVisible | kKestrovaStateShowing;
+    if (node->part == nullptr) {
+      states |= kKestrovaStateModal;
+      if (active == handle) states |= kKestrovaStateActive;
+    } else if (KindOfPart(*node) == ControlKind::kCommandButton) {
+      states |= kKestrovaStateFocusable;
+      if (active == node->box->window && Fl::focus() == node->part) {
+        states |= kKestrovaStateFocused;
+      }
+    }
+    return states;
+  }
+  const bool form_active = active == node->form;
+  unsigned states = node->control != nullptr ? model::StatesOf(*node->control, form_active)
+                                             : model::StatesOf(*node->form, form_active);
   if (node->control == nullptr) {
     FormState* state = StateOf(*node->form);
     if (state != nullptr && state->window->modal()) states |= kKestrovaStateModal;
@@ -158,35 +240,52 @@ unsigned States(const void* handle) {
 int Extents(const void* handle, int* x, int* y, int* width, int* height) {
   const Node* node = Find(handle);
   if (node == nullptr) return 0;
-  FormState* state = StateOf(*node->form);
-  if (state == nullptr || !state->window->shown()) return 0;
-  const Fl_Window& window = *state->window;
-  if (node->control == nullptr) {
-    *x = window.x_root();
-    *y = window.y_root();
-    *width = window.w();
-    *height = window.h();
+  Fl_Window* window = nullptr;
+  const Fl_Widget* widget = nullptr;
+  if (node->box != nullptr) {
+    window = node->box->window;
+    widget = node->part;
+  } else {
+    FormState* state = StateOf(*node->form);
+    if (state == nullptr) return 0;
+    window = state->window;
+    if (node->control != nullptr) {
+      widget = static_cast<const Fl_Widget*>(node->control->native);
+      if (widget == nullptr) return 0;
+    }
+  }
+  if (!window->shown()) return 0;
+  if (widget == nullptr) {
+    *x = window->x_root();
+    *y = window->y_root();
+    *width = window->w();
+    *height = window->h();
     return 1;
   }
-  const auto* widget = static_cast<const Fl_Widget*>(node->control->native);
-  if (widget == nullptr) return 0;
-  *x = window.x_root() + widget->x();
-  *y = window.y_root() + widget->y();
+  *x = window->x_root() + widget->x();
+  *y = window->y_root() + widget->y();
   *width = widget->w();
   *height = widget->h();
   return 1;
 }
 
+std::vector<std::string> ActionsOf(const Node& node) {
+  if (node.control != nullptr) return model::ActionsOf(*node.control);
+  if (node.box != nullptr && node.part != nullptr) {
+    return model::ActionsOfKind(KindOfPart(node), false);
+  }
+  return {};
+}
+
 int ActionCount(const void* handle) {
   const Node* node = Find(handle);
-  if (node == nullptr || node->control == nullptr) return 0;
-  return static_cast<int>(model::ActionsOf(*node->control).size());
+  return node == nullptr ? 0 : static_cast<int>(ActionsOf(*node).size());
 }
 
 const char* ActionName(const void* handle, int index) {
   const Node* node = Find(handle);
-  if (node == nullptr || node->control == nullptr) return "";
-  const std::vector<std::string> actions = model::ActionsOf(*node->control);
+  if (node == nullptr) return "";
+  const std::vector<std::string> actions = ActionsOf(*node);
   if (index < 0 || index >= static_cast<int>(actions.size())) return "";
   return Answer(actions[index]);
 }
@@ -204,7 +303,15 @@ void RunDeferred(void* data) {
   std::unique_ptr<Deferred> deferred(static_cast<Deferred*>(data));
   if (g_bridge == nullptr) return;
   const Node* node = Find(deferred->handle);
-  if (node == nullptr || node->control == nullptr) return;  // gone meanwhile
+  if (node == nullptr) return;  // gone meanwhile
+  if (node->box != nullptr) {
+    // A message box's button answers as if clicked.
+    if (node->part == nullptr) return;
+    if (deferred->kind == Deferred::Kind::kAction) node->part->do_callback();
+    if (deferred->kind == Deferred::Kind::kFocus) node->part->take_focus();
+    return;
+  }
+  if (node->control == nullptr) return;
   Control& control = *node->control;
   switch (deferred->kind) {
     case Deferred::Kind::kAction:
@@ -226,8 +333,8 @@ int Defer(Deferred deferred) {
 
 int DoAction(const void* handle, int index) {
   const Node* node = Find(handle);
-  if (node == nullptr || node->control == nullptr) return 0;
-  if (index < 0 || index >= static_cast<int>(model::ActionsOf(*node->control).size())) return 0;
+  if (node == nullptr) return 0;
+  if (index < 0 || index >= static_cast<int>(ActionsOf(*node).size())) return 0;
   if (!(States(handle) & kKestrovaStateEnabled)) return 0;
   return Defer({handle, Deferred::Kind::kAction, index, {}});
 }
@@ -239,7 +346,8 @@ int SetText(const void* handle, const char* text) {
 
 int GrabFocus(const void* handle) {
   const Node* node = Find(handle);
-  if (node == nullptr || node->control == nullptr || !node->control->IsTabStop()) return 0;
+  if (node == nullptr || !(States(handle) & kKestrovaStateFocusable)) return 0;
+  if (node->control != nullptr && !node->control->IsTabStop()) return 0;
   return Defer({handle, Deferred::Kind::kFocus, 0, {}});
 }
 
@@ -287,18 +395,14 @@ void RunBridge() {
 // Before our loop sleeps: a focus that moved (by the user, by code, by a
 // window opening) is announced, and what the bridge queued meanwhile goes out.
 void CheckFocus(void*) {
-  Form* form = ActiveForm();
-  const void* focused = nullptr;
-  if (form != nullptr && (StateOf(*form) == nullptr || !form->on_screen())) form = nullptr;
-  if (form != g_bridge->active) {
+  const void* active = ActiveWindow();
+  if (active != g_bridge->active) {
     // The window that lost the keyboard first, then the one that has it.
     if (g_bridge->active != nullptr) g_bridge->calls->window_event(g_bridge->active, "deactivate");
-    g_bridge->active = form;
-    if (form != nullptr) g_bridge->calls->window_event(Known(*form), "activate");
+    g_bridge->active = active;
+    if (active != nullptr) g_bridge->calls->window_event(active, "activate");
   }
-  if (form != nullptr) {
-    focused = form->focus() != nullptr ? Known(*form->focus()) : Known(*form);
-  }
+  const void* focused = FocusedNode(active);
   if (focused != g_bridge->focused) {
     g_bridge->focused = focused;
     if (focused != nullptr) g_bridge->calls->focus_moved(focused);
@@ -352,39 +456,80 @@ bool StartIfWanted() {
   return true;
 }
 
-void FormShown(Form& form) {
-  if (g_bridge == nullptr) return;
+namespace {
+
+void WindowShown(const void* window) {
   auto& shown = g_bridge->shown;
-  if (std::find(shown.begin(), shown.end(), &form) != shown.end()) return;
-  shown.push_back(&form);
-  g_bridge->calls->child_changed(nullptr, Known(form), static_cast<int>(shown.size()) - 1, 1);
-  g_bridge->calls->window_event(&form, "create");
+  if (std::find(shown.begin(), shown.end(), window) != shown.end()) return;
+  shown.push_back(window);
+  g_bridge->calls->child_changed(nullptr, window, static_cast<int>(shown.size()) - 1, 1);
+  g_bridge->calls->window_event(window, "create");
+}
+
+void WindowHidden(const void* window) {
+  auto& shown = g_bridge->shown;
+  const auto found = std::find(shown.begin(), shown.end(), window);
+  if (found == shown.end()) return;
+  const int index = static_cast<int>(found - shown.begin());
+  if (g_bridge->active == window) {
+    g_bridge->calls->window_event(window, "deactivate");
+    g_bridge->active = nullptr;
+  }
+  g_bridge->calls->window_event(window, "destroy");
+  shown.erase(found);
+  g_bridge->calls->child_changed(nullptr, window, index, 0);
+}
+
+void Forget(const void* handle) {
+  if (g_bridge->focused == handle) g_bridge->focused = nullptr;
+  if (g_bridge->active == handle) g_bridge->active = nullptr;
+  if (g_bridge->nodes.erase(handle) > 0) g_bridge->calls->forget(handle);
+}
+
+}  // namespace
+
+void FormShown(Form& form) {
+  if (g_bridge != nullptr) WindowShown(Known(form));
 }
 
 void FormHidden(Form& form) {
-  if (g_bridge == nullptr) return;
-  auto& shown = g_bridge->shown;
-  const auto found = std::find(shown.begin(), shown.end(), &form);
-  if (found == shown.end()) return;
-  const int index = static_cast<int>(found - shown.begin());
-  if (g_bridge->active == &form) {
-    g_bridge->calls->window_event(&form, "deactivate");
-    g_bridge->active = nullptr;
-  }
-  g_bridge->calls->window_event(&form, "destroy");
-  shown.erase(found);
-  g_bridge->calls->child_changed(nullptr, Known(form), index, 0);
+  if (g_bridge != nullptr) WindowHidden(&form);
 }
 
 void FormDestroyed(Form& form) {
   if (g_bridge == nullptr) return;
-  FormHidden(form);
-  for (const auto& control : form.controls()) {
-    if (g_bridge->focused == control.get()) g_bridge->focused = nullptr;
-    if (g_bridge->nodes.erase(control.get()) > 0) g_bridge->calls->forget(control.get());
-  }
-  if (g_bridge->focused == &form) g_bridge->focused = nullptr;
-  if (g_bridge->nodes.erase(&form) > 0) g_bridge->calls->forget(&form);
+  WindowHidden(&form);
+  for (const auto& control : form.controls()) Forget(control.get());
+  Forget(&form);
+}
+
+void MessageBoxShown(Fl_Window& window, Fl_Widget& text, std::string message,
+                     const std::vector<Fl_Button*>& buttons) {
+  if (g_bridge == nullptr) return;
+  auto box = std::make_unique<MessageBox>();
+  box->window = &window;
+  box->text = &text;
+  box->message = std::move(message);
+  box->buttons = buttons;
+  MessageBox* held = box.get();
+  g_bridge->boxes.push_back(std::move(box));
+  g_bridge->nodes[&window] = Node{nullptr, nullptr, held, nullptr};
+  g_bridge->nodes[&text] = Node{nullptr, nullptr, held, &text};
+  for (Fl_Button* button : buttons) g_bridge->nodes[button] = Node{nullptr, nullptr, held, button};
+  WindowShown(&window);
+}
+
+void MessageBoxClosed(Fl_Window& window) {
+  if (g_bridge == nullptr) return;
+  auto& boxes = g_bridge->boxes;
+  const auto found = std::find_if(boxes.begin(), boxes.end(),
+                                  [&](const auto& box) { return box->window == &window; });
+  if (found == boxes.end()) return;
+  WindowHidden(&window);
+  Forget((*found)->text);
+  for (Fl_Button* button : (*found)->buttons) Forget(button);
+  Forget(&window);
+  boxes.erase(found);
 }
 
 void ControlChanged(Control& control, Property property) {

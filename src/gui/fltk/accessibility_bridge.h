@@ -5,7 +5,14 @@
 // loaded every call here returns at once.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "gui/gui.h"
+
+class Fl_Button;
+class Fl_Widget;
+class Fl_Window;
 
 namespace kestrova::gui::fltk::accessibility {
 
@@ -19,5 +26,12 @@ void FormShown(Form& form);
 void FormHidden(Form& form);
 void FormDestroyed(Form& form);
 void ControlChanged(Control& control, Property property);
+
+// A message box, which is no form of the model: its window (titled), the
+// widget showing its text and the text as given (its lines unbroken), and
+// its buttons, while it is up. A button's action answers as its click does.
+void MessageBoxShown(Fl_Window& window, Fl_Widget& text_widget, std::string text,
+                     const std::vector<Fl_Button*>& buttons);
+void MessageBoxClosed(Fl_Window& window);
 
 }  // namespace kestrova::gui::fltk::accessibility

@@ -49,6 +49,8 @@ AtkRole AtkRoleOf(int role) {
       return ATK_ROLE_FRAME;
     case kKestrovaRoleDialog:
       return ATK_ROLE_DIALOG;
+    case kKestrovaRoleAlert:
+      return ATK_ROLE_ALERT;
     case kKestrovaRoleLabel:
       return ATK_ROLE_LABEL;
     case kKestrovaRoleLink:
@@ -354,7 +356,9 @@ AtkObject* ObjectFor(const void* node) {
   const int role = g_host->role(node);
   GType type = NodeObjectType();
   if (role == kKestrovaRoleTextEntry) type = TextObjectType();
-  if (role == kKestrovaRoleWindow || role == kKestrovaRoleDialog) type = WindowObjectType();
+  if (role == kKestrovaRoleWindow || role == kKestrovaRoleDialog || role == kKestrovaRoleAlert) {
+    type = WindowObjectType();
+  }
   auto* object = static_cast<NodeObject*>(g_object_new(type, nullptr));
   object->node = node;
   atk_object_initialize(ATK_OBJECT(object), nullptr);
