@@ -36,6 +36,7 @@ struct BusLibrary {
   void (*connection_close)(void*);
   void (*connection_unref)(void*);
   void* (*new_method_call)(const char*, const char*, const char*, const char*);
+  void (*set_auto_start)(void*, uint32_t);
   uint32_t (*append_args)(void*, int, ...);
   void* (*send_and_block)(void*, void*, int, BusError*);
   void (*message_unref)(void*);
@@ -57,6 +58,9 @@ bool ReadStatus(const BusLibrary& bus, void* connection, const char* property) {
   void* call = bus.new_method_call("org.a11y.Bus", "/org/a11y/bus",
                                    "org.freedesktop.DBus.Properties", "Get");
   if (call == nullptr) return false;
+  // Asking must not start the accessibility bus: where nothing started it,
+  // nothing listens.
+  bus.set_auto_start(call, 0);
   const char* interface = "org.a11y.Status";
   bool value = false;
   if (bus.append_args(call, kTypeString, &interface, kTypeString, &property, kTypeInvalid)) {
@@ -93,6 +97,7 @@ bool AskSessionBus() {
       Resolve(library, "dbus_connection_close", bus.connection_close) &&
       Resolve(library, "dbus_connection_unref", bus.connection_unref) &&
       Resolve(library, "dbus_message_new_method_call", bus.new_method_call) &&
+      Resolve(library, "dbus_message_set_auto_start", bus.set_auto_start) &&
       Resolve(library, "dbus_message_append_args", bus.append_args) &&
       Resolve(library, "dbus_connection_send_with_reply_and_block", bus.send_and_block) &&
       Resolve(library, "dbus_message_unref", bus.message_unref) &&
