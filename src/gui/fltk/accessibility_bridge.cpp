@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gui/accessibility/accessible_model.h"
@@ -52,7 +53,7 @@ struct Bridge {
   // children: forms, and the message boxes' windows.
   std::vector<const void*> shown;
   std::vector<std::unique_ptr<MessageBox>> boxes;
-  std::vector<int> watched_fds;
+  std::vector<std::pair<int, int>> watched_fds;  // descriptor, FL_READ | FL_WRITE
   const void* focused = nullptr;
   const void* active = nullptr;
   std::string answer;  // the last string handed out
@@ -380,13 +381,16 @@ void RunBridge() {
   KestrovaPollFd fds[32];
   int timeout_ms = -1;
   const int count = g_bridge->calls->run_due(fds, 32, &timeout_ms);
-  for (int fd : g_bridge->watched_fds) Fl::remove_fd(fd);
-  g_bridge->watched_fds.clear();
+  std::vector<std::pair<int, int>> wanted;
   for (int i = 0; i < count; ++i) {
     const int when = (fds[i].read ? FL_READ : 0) | (fds[i].write ? FL_WRITE : 0);
-    if (when == 0) continue;
-    Fl::add_fd(fds[i].fd, when, OnBridgeFd);
-    g_bridge->watched_fds.push_back(fds[i].fd);
+    if (when != 0) wanted.emplace_back(fds[i].fd, when);
+  }
+  // Told again only when they changed: this runs before every sleep.
+  if (wanted != g_bridge->watched_fds) {
+    for (const auto& [fd, when] : g_bridge->watched_fds) Fl::remove_fd(fd);
+    for (const auto& [fd, when] : wanted) Fl::add_fd(fd, when, OnBridgeFd);
+    g_bridge->watched_fds = std::move(wanted);
   }
   Fl::remove_timeout(OnBridgeTimeout);
   if (timeout_ms >= 0) Fl::add_timeout(timeout_ms / 1000.0, OnBridgeTimeout);
