@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "clock/awake_clock.h"
+#include "gui/fltk/accessibility_bridge.h"
 #include "gui/fltk/fltk_backend.h"
 #include "gui/fltk/x11/x11_window_system.h"
 #include "gui/gui.h"
@@ -169,6 +170,9 @@ int main(int argc, char** argv) {
   }
   static kestrova::gui::fltk::FltkBackend backend(*system);
   kestrova::gui::SetBackend(&backend);
+  // Only while an assistive technology listens: otherwise nothing of the
+  // bridge is loaded.
+  kestrova::gui::fltk::accessibility::StartIfWanted();
   InstallSignalPipe();
 
   kestrova::SetArgumentText(kestrova::JoinArguments(argc, argv));

@@ -47,8 +47,10 @@ deb="$work/kestrova_${version}_$(dpkg --print-architecture).deb"
 
 # What the upstream install puts down, plus Debian's own documents.
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | LC_ALL=C sort)
-want=$(LC_ALL=C sort <<'FILES'
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+want=$(LC_ALL=C sort <<FILES
 ./usr/bin/kestrova
+./usr/lib/$multiarch/kestrova/kestrova-accessibility.so
 ./usr/share/applications/io.github.kestrova.kestrova.desktop
 ./usr/share/doc/kestrova/changelog.Debian.gz
 ./usr/share/doc/kestrova/copyright

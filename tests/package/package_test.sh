@@ -22,6 +22,7 @@ fail() {
 # Everything the install puts down, relative to the prefix.
 expected_files=(
   bin/kestrova
+  lib/kestrova/kestrova-accessibility.so
   share/applications/io.github.kestrova.kestrova.desktop
   share/doc/kestrova/LICENSE
   share/doc/kestrova/kestrova-guide.txt

@@ -8,6 +8,7 @@
 
 #include "gui/caption_fit.h"
 #include "gui/chart_layout.h"
+#include "gui/fltk/accessibility_bridge.h"
 #include "gui/fltk/caption_width.h"
 #include "gui/fltk/chart_widget.h"
 #include "gui/fltk/fltk_backend.h"
@@ -99,6 +100,7 @@ void FltkBackend::ControlChanged(Control& control, Property property) {
     return;
   }
   ApplyControl(control, property);
+  accessibility::ControlChanged(control, property);
 }
 
 void FltkBackend::PlaceControl(Control& control) {

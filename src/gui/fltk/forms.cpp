@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "gui/fltk/accessibility_bridge.h"
 #include "gui/fltk/fltk_backend.h"
 #include "gui/fltk/form_state.h"
 #include "gui/fltk/widgets.h"
@@ -98,6 +99,7 @@ void FltkBackend::Show(Form& form) {
   if (IsDialog(form)) state.owner = OwnerStateFor(&form);
   MapWindow(state);
   ApplyFocus(state);
+  accessibility::FormShown(form);
 }
 
 void FltkBackend::ShowModal(Form& form) {
@@ -111,6 +113,7 @@ void FltkBackend::ShowModal(Form& form) {
   if (IsDialog(form)) state->owner = OwnerStateFor(&form);
   MapWindow(*state);
   ApplyFocus(*state);
+  accessibility::FormShown(form);
   while (state->form != nullptr && state->window->shown()) Fl::wait();
   if (state->form != nullptr) state->window->clear_modal_states();
 }
@@ -118,12 +121,14 @@ void FltkBackend::ShowModal(Form& form) {
 void FltkBackend::Hide(Form& form) {
   FormState* state = StateOf(form);
   if (state == nullptr) return;
+  accessibility::FormHidden(form);
   state->window->hide();  // FLTK lets go of the native window here
   state->announced = 0;
   state->holder = 0;
 }
 
 void FltkBackend::Destroy(Form& form) {
+  accessibility::FormDestroyed(form);
   for (const auto& timer : form.timers()) {
     auto* timer_state = static_cast<TimerState*>(timer->native);
     if (timer_state == nullptr) continue;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/fltk/accessibility_bridge.h"
 #include "gui/fltk/widgets.h"
 #include "gui/message_layout.h"
 #include "gui/placement.h"
@@ -42,6 +43,8 @@ class Dialog : public Fl_Double_Window {
  public:
   Dialog(int w, int h, bool ok_only) : Fl_Double_Window(w, h), ok_only_(ok_only) {}
 
+  Fl_Box* message = nullptr;
+  std::string text;  // as given, before the layout broke its lines
   std::vector<Fl_Button*> buttons;
   int answer = 0;
 
@@ -137,6 +140,7 @@ std::unique_ptr<Dialog> Build(const MessageLayout& layout, const std::vector<Cho
   message->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
   message->copy_label(layout.text.c_str());
   dialog->add(message);
+  dialog->message = message;
   for (size_t i = 0; i < choices.size(); ++i) {
     const Rect& place = layout.buttons[i];
     auto* button = new Fl_Button(place.left, place.top, place.width, place.height);
@@ -164,7 +168,9 @@ int Run(WindowSystem& system, Dialog& dialog, NativeId owner) {
   system.AnnounceFrame(id, hints);
   system.RaiseAndActivate(id);
   dialog.buttons.front()->take_focus();
+  accessibility::MessageBoxShown(dialog, *dialog.message, dialog.text, dialog.buttons);
   while (dialog.shown()) Fl::wait();
+  accessibility::MessageBoxClosed(dialog);
   return dialog.answer;
 }
 
@@ -192,6 +198,7 @@ int RunMessageBox(WindowSystem& system, const std::string& text, const std::stri
       LayOutMessage(text, labels, icon == MessageIcon::kQuestion, dpi, screen.width, measure);
   const std::unique_ptr<Dialog> dialog =
       Build(layout, choices, font_size, title, buttons == MessageButtons::kOk);
+  dialog->text = text;
   const Rect place = CentreOver(over, layout.width, layout.height, areas);
   dialog->position(place.left, place.top);
   return Run(system, *dialog, owner);
