@@ -167,7 +167,9 @@ void UptimePerDay::ShareSplits(std::vector<DayUptime>& days) const {
   std::vector<int64_t> asleep(days_, 0);
   for (const Record& record : records_) {
     if (record.awake < 0) continue;
-    const auto [begin, end] = record.span;
+    // Plain names, not a structured binding: the lambda below captures them.
+    const int64_t begin = record.span.first;
+    const int64_t end = record.span.second;
     const int64_t uptime = end - begin;
     // How much of `part` lies before `at`: rounded once per edge, so the
     // shares of a record's days add up to its part.
