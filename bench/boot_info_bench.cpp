@@ -23,25 +23,10 @@
 #include "platform/platform.h"
 #include "scratch_folder_platform.h"
 #include "stats/log_lines.h"
+#include "write_cost.h"
 
 namespace kestrova {
 namespace {
-
-int64_t BytesWritten() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "write_bytes:") return value;
-  }
-  return -1;
-}
-
-rusage Usage() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage;
-}
 
 BootFacts PastFacts(int64_t i) {
   BootFacts facts;
@@ -86,8 +71,7 @@ void Write(benchmark::State& state, Measured measured) {
   ForgetOwnBootInfoLine();
   WriteBootInfo(start, facts);  // this boot's first line: appended
 
-  const int64_t written_before = BytesWritten();
-  const rusage before = Usage();
+  const WriteCost cost;
   for (auto _ : state) {
     if (measured == Measured::kFirstLine) {
       state.PauseTiming();
@@ -98,12 +82,7 @@ void Write(benchmark::State& state, Measured measured) {
     *facts.awake_seconds += 60;
     WriteBootInfo(start, facts);
   }
-  const rusage after = Usage();
-  state.counters["bytes_written"] = benchmark::Counter(
-      static_cast<double>(BytesWritten() - written_before), benchmark::Counter::kAvgIterations);
-  state.counters["waits"] = benchmark::Counter(
-      static_cast<double>(after.ru_nvcsw - before.ru_nvcsw), benchmark::Counter::kAvgIterations);
-  state.counters["peak_growth_kb"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss);
+  cost.Report(state);
   state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path) >> 20);
 
   SetPlatformForTesting(nullptr);
@@ -136,7 +115,7 @@ void BM_BootsCommand(benchmark::State& state) {
     lines.Finish();
   }
   const auto format = static_cast<BootsFormat>(state.range(0));
-  const rusage before = Usage();
+  const rusage before = ProcessUsage();
   size_t bytes = 0;
   for (auto _ : state) {
     std::string out;
@@ -145,7 +124,7 @@ void BM_BootsCommand(benchmark::State& state) {
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
-  const rusage after = Usage();
+  const rusage after = ProcessUsage();
   state.counters["output_kb"] = static_cast<double>(bytes >> 10);
   state.counters["peak_growth_kb"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss);
   SetPlatformForTesting(nullptr);

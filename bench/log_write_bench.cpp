@@ -11,7 +11,6 @@
 // write first, then the log's). Run it on a disk, not a memory file
 // system: the folder is made in the current folder.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +24,7 @@
 #include "files/boot_file.h"
 #include "platform/platform.h"
 #include "scratch_folder_platform.h"
+#include "write_cost.h"
 
 namespace kestrova {
 namespace {
@@ -60,23 +60,6 @@ void WriteLog(const std::filesystem::path& path, int64_t records, uint64_t hole,
   log << std::string(pad - 2, ' ') << "\r\n";
 }
 
-// Bytes this process has caused to be written to storage so far.
-int64_t BytesWritten() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "write_bytes:") return value;
-  }
-  return -1;
-}
-
-rusage Usage() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage;
-}
-
 enum class Measured { kMinute, kFirstRecord, kExit };
 
 // range(0): records; range(1): the hole before them, in MiB.
@@ -92,8 +75,7 @@ void Write(benchmark::State& state, Measured measured, size_t offset_in_page) {
   ForgetOwnLogRecord();
   subWriteLog();  // this boot's first record: appended
 
-  const int64_t written_before = BytesWritten();
-  const rusage before = Usage();
+  const WriteCost cost;
   for (auto _ : state) {
     if (measured == Measured::kFirstRecord) {
       // As before the boot's first record: the log without it, nothing
@@ -113,13 +95,7 @@ void Write(benchmark::State& state, Measured measured, size_t offset_in_page) {
     }
     subWriteLog();
   }
-  const rusage after = Usage();
-  const int64_t written = BytesWritten() - written_before;
-  state.counters["bytes_written"] =
-      benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
-  state.counters["waits"] = benchmark::Counter(
-      static_cast<double>(after.ru_nvcsw - before.ru_nvcsw), benchmark::Counter::kAvgIterations);
-  state.counters["peak_growth_kb"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss);
+  cost.Report(state);
   state.counters["log_mb"] = static_cast<double>(std::filesystem::file_size(log_path) >> 20);
 
   SetPlatformForTesting(nullptr);
